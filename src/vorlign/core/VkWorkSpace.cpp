@@ -218,6 +218,13 @@ void CVkWorkSpace::ChooseWorkModeFiles() {
 
 HRESULT CVkWorkSpace::LoadWorkSpace() {
   HRESULT hr = ReadWorkSpaceFile();
+  // The log opened before the file was read, with the default level: the
+  // stored one applies from here on, and a stored 1 ("Network") never
+  // survives into a new run, as when the log opens.
+  if (hr == S_OK && this == GetInstance()) {
+    CLogFile* log = CLogFile::GetInstance();
+    if (log->GetLogLevel() == 1) log->SetLogLevel(2);
+  }
   // Without a Configure element the run still gets the device database and
   // alarm log of its work mode, so what it finds is saved.
   if (devicesFile_.empty()) ChooseWorkModeFiles();

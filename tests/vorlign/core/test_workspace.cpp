@@ -582,6 +582,37 @@ TEST_F(WorkSpaceTest, SortAndSmallSettings) {
   EXPECT_EQ(CVkWorkSpace::GetInstance(), CVkWorkSpace::GetInstance());
 }
 
+// The level stored in the workspace applies as soon as the program's
+// workspace is read, though the log was opened before with the default.
+TEST(WorkSpaceLogLevel, StoredLevelAppliesWhenTheWorkspaceIsRead) {
+  vktest::ScriptedUiServices ui;
+  vktest::ScopedUiServices scope(ui);
+  CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
+  CLogFile* log = CLogFile::GetInstance();
+  log->WriteLog(LOG_TYPE_EVENT, "the log is open");
+  const struct {
+    const char* stored;
+    int level;
+  } cases[] = {{"4", 4}, {"1", 2}, {"5", 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    vktest::WriteAll(ws->GetWorkSpacePath(),
+                     std::string("<workspace><Configure LogLevel=\"") + c.stored + "\"/></workspace>");
+    ASSERT_EQ(ws->LoadWorkSpace(), S_OK);
+    EXPECT_EQ(log->GetMinimumType(), c.level);
+    const std::string below = std::string("below the stored level ") + c.stored;
+    const std::string at = std::string("at the stored level ") + c.stored;
+    log->WriteLog(c.level - 1, "%s", below.c_str());
+    log->WriteLog(c.level, "%s", at.c_str());
+    const std::string text = vktest::LogText();
+    EXPECT_EQ(text.find(below), std::string::npos);
+    EXPECT_NE(text.find(at), std::string::npos);
+  }
+  ws->SetLogLevel(0);  // the other tests' default: every line
+  log->GetLogLevel();
+  fs::remove(ws->GetWorkSpacePath());
+}
+
 TEST(WorkSpaceArguments, NoDeviceLoadSwitch) {
   EXPECT_TRUE(CVkWorkSpace::HasNoDeviceLoadArgument({"/opt/vorlign", "/x", "/n"}));
   EXPECT_FALSE(CVkWorkSpace::HasNoDeviceLoadArgument({"/opt/vorlign", "/N"}));
