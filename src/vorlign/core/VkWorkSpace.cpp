@@ -228,6 +228,7 @@ HRESULT CVkWorkSpace::LoadWorkSpace() {
   // Without a Configure element the run still gets the device database and
   // alarm log of its work mode, so what it finds is saved.
   if (devicesFile_.empty()) ChooseWorkModeFiles();
+  nextWorkMode_ = workMode_;
   return hr;
 }
 
@@ -388,7 +389,7 @@ HRESULT CVkWorkSpace::SaveWorkSpace() {
     number(options, "RightToLeft", rightToLeft_);
 
     pugi::xml_node configure = element("Configure");
-    number(configure, "WorkMode", workMode_);
+    number(configure, "WorkMode", nextWorkMode_);
     text(configure, "HelpFile", helpFileName_);
     text(configure, "CardHelp", cardHelpFileName_);
     number(configure, "MaxDiffBoards", maxDiffBoards_);

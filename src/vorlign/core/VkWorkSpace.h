@@ -88,8 +88,16 @@ class CVkWorkSpace {
   const std::string& GetCardHelpFileName() const { return cardHelpFileName_; }
 
   // Settings.
+  // The running program's work mode; setting it also sets the next start's.
   int GetWorkMode() const { return workMode_; }
-  void SetWorkMode(int v) { workMode_ = v; }
+  void SetWorkMode(int v) {
+    workMode_ = v;
+    nextWorkMode_ = v;
+  }
+  // The work mode the next start takes (saved as WorkMode): the options
+  // dialog changes only this, and the running program keeps its mode.
+  int GetNextWorkMode() const { return nextWorkMode_; }
+  void SetNextWorkMode(int v) { nextWorkMode_ = v; }
   // Two readings of the work mode, each with its own rule: the demonstration
   // files and commands are those of mode 1; devices work normally only in
   // mode 0, any other mode simulating them.
@@ -186,6 +194,7 @@ class CVkWorkSpace {
   void ReadElement(const pugi::xml_node& element);
 
   int workMode_ = 0;
+  int nextWorkMode_ = 0;
   int messageMode_ = 0;
   int downloadNextWithoutAsking_ = 1;
   int ignoreDeviceXml_ = 0;
