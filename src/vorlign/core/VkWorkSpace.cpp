@@ -11,10 +11,13 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 
 #include "VorlignVersion.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "vorlign/core/DamagedFile.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkAuthorityInterface.h"
@@ -68,6 +71,22 @@ bool IsXmlName(const std::string& name) {
   for (unsigned char c : name)
     if (!(nameStart(c) || std::isdigit(c) || c == '-' || c == '.')) return false;
   return true;
+}
+
+// Why a workspace file that is there could not be read, in words for the user.
+std::string ReadFailureReason(const fs::path& file, const std::string& parseError) {
+  std::error_code ec;
+  if (fs::is_directory(file, ec)) return "it is a folder";
+  if (::access(file.c_str(), R_OK) != 0) return std::strerror(errno);
+  if (fs::file_size(file, ec) == 0 && !ec) return "it is empty";
+  return parseError.empty() ? std::string("it is not a workspace file") : parseError;
+}
+
+// Why the workspace file could not be written, in words for the user.
+std::string SaveFailureReason(const fs::path& file, int error) {
+  std::error_code ec;
+  if (fs::is_directory(file, ec)) return "it is a folder";
+  return error != 0 ? std::strerror(error) : "it could not be written";
 }
 
 constexpr const char* kNoAccessText =
@@ -199,34 +218,90 @@ void CVkWorkSpace::ChooseWorkModeFiles() {
 
 HRESULT CVkWorkSpace::LoadWorkSpace() {
   HRESULT hr = ReadWorkSpaceFile();
+  // The log opened before the file was read, with the default level: the
+  // stored one applies from here on, and a stored 1 ("Network") never
+  // survives into a new run, as when the log opens.
+  if (hr == S_OK && this == GetInstance()) {
+    CLogFile* log = CLogFile::GetInstance();
+    if (log->GetLogLevel() == 1) log->SetLogLevel(2);
+  }
   // Without a Configure element the run still gets the device database and
   // alarm log of its work mode, so what it finds is saved.
   if (devicesFile_.empty()) ChooseWorkModeFiles();
+  nextWorkMode_ = workMode_;
   return hr;
 }
 
 HRESULT CVkWorkSpace::ReadWorkSpaceFile() {
   VK_TRY
+    damaged_ = false;
+    damagedCopy_.clear();
     if (::access(workspaceFolder_.c_str(), R_OK | W_OK) != 0) {
       UiServices().MessageBox(kNoAccessText, "Vorlign", MB_OK | MB_ICONERROR);
       return E_ABORT;
     }
     CVkDataLoader doc;
     if (!doc.HasDocument()) return E_FAIL;
+    std::error_code ec;
+    const bool present = fs::exists(workspaceFile_, ec);
+    // A folder in its place is not parsed: the parser would take its size
+    // for the length of a file.
+    if (present && !fs::is_regular_file(workspaceFile_, ec))
+      return KeepDamagedWorkSpace(ReadFailureReason(workspaceFile_, std::string()));
     if (!doc.Load(workspaceFile_)) {
       CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "CVkWorkSpace::LoadWorkSpace: Failed to load xml file: [%s]",
                                         workspaceFile_.c_str());
-      return E_FAIL;
+      if (!present) return E_FAIL;  // a first start
+      return KeepDamagedWorkSpace(ReadFailureReason(workspaceFile_, doc.GetParseError()));
     }
     pugi::xml_node workspace = doc.SelectSingleNode("workspace");
-    if (!workspace) return E_FAIL;
-    for (pugi::xml_node child = workspace.first_child(); child; child = child.next_sibling()) {
-      if (child.type() != pugi::node_element) throw std::runtime_error("a child of workspace is no element");
-      ReadElement(child);
-    }
+    if (!workspace) return KeepDamagedWorkSpace("it has no workspace element");
+    // Checked before anything is read, so a damaged file leaves every default.
+    for (pugi::xml_node child = workspace.first_child(); child; child = child.next_sibling())
+      if (child.type() != pugi::node_element) return KeepDamagedWorkSpace("it holds text between its settings");
+    for (pugi::xml_node child = workspace.first_child(); child; child = child.next_sibling()) ReadElement(child);
     CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "End: CVkWorkSpace::LoadWorkSpace()");
     return S_OK;
   VK_CATCH_RETURN("CVkWorkSpace::LoadWorkSpace()", E_FAIL)
+}
+
+HRESULT CVkWorkSpace::KeepDamagedWorkSpace(const std::string& reason) {
+  damaged_ = true;
+  std::string error;
+  damagedCopy_ = KeepDamagedFile(workspaceFile_, "Workspace file", &error);
+  std::string text = "The workspace file " + workspaceFile_.string() + " could not be read (" + reason + ").\n";
+  if (!damagedCopy_.empty()) {
+    text += "It is kept as " + damagedCopy_.string() + ".\n";
+  } else {
+    text += "It is left as it is (no copy of it could be kept" + (error.empty() ? std::string() : ": " + error) +
+            "), and the settings of this run are not saved over it.\n";
+  }
+  text +=
+      "Vorlign starts with the default settings: the password mode is off, and the users Engineering and Factory "
+      "have their default passwords.";
+  UiServices().MessageBox(text, kProgramTitle, MB_OK | MB_ICONWARNING);
+  return E_FAIL;
+}
+
+// A damaged file is only replaced once a copy of it is kept (or it is gone).
+bool CVkWorkSpace::CanSaveOverDamagedFile() {
+  if (!damaged_ || !damagedCopy_.empty()) return true;
+  std::error_code ec;
+  if (!fs::exists(workspaceFile_, ec) && !ec) return true;
+  std::string error;
+  damagedCopy_ = KeepDamagedFile(workspaceFile_, "Workspace file", &error);
+  if (!damagedCopy_.empty()) return true;
+  ReportSaveFailure("it could not be read at start and no copy of it could be kept" +
+                    (error.empty() ? std::string() : ": " + error));
+  return false;
+}
+
+void CVkWorkSpace::ReportSaveFailure(const std::string& reason) {
+  CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "CVkWorkSpace::SaveWorkSpace: Failed to save xml file: [%s]: %s",
+                                    workspaceFile_.c_str(), reason.c_str());
+  UiServices().MessageBox("The workspace file " + workspaceFile_.string() + " could not be saved (" + reason +
+                              ").\nThe settings of this run are not kept.",
+                          kProgramTitle, MB_OK | MB_ICONERROR);
 }
 
 void CVkWorkSpace::ReadElement(const pugi::xml_node& e) {
@@ -276,6 +351,7 @@ void CVkWorkSpace::ReadElement(const pugi::xml_node& e) {
 
 HRESULT CVkWorkSpace::SaveWorkSpace() {
   VK_TRY
+    if (!CanSaveOverDamagedFile()) return E_FAIL;
     CVkDataLoader doc;
     if (!doc.HasDocument()) return E_FAIL;
     pugi::xml_document& d = doc.Document();
@@ -313,7 +389,7 @@ HRESULT CVkWorkSpace::SaveWorkSpace() {
     number(options, "RightToLeft", rightToLeft_);
 
     pugi::xml_node configure = element("Configure");
-    number(configure, "WorkMode", workMode_);
+    number(configure, "WorkMode", nextWorkMode_);
     text(configure, "HelpFile", helpFileName_);
     text(configure, "CardHelp", cardHelpFileName_);
     number(configure, "MaxDiffBoards", maxDiffBoards_);
@@ -340,9 +416,12 @@ HRESULT CVkWorkSpace::SaveWorkSpace() {
       }
     }
 
+    errno = 0;
     if (!platform::WriteFileAtomic(workspaceFile_,
-                                   CVkDataLoader::Serialize(d, "", pugi::format_raw | pugi::format_no_declaration)))
-      throw std::runtime_error("cannot write WorkSpace.xml");
+                                   CVkDataLoader::Serialize(d, "", pugi::format_raw | pugi::format_no_declaration))) {
+      ReportSaveFailure(SaveFailureReason(workspaceFile_, errno));
+      return E_FAIL;
+    }
     CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "End: CVkWorkSpace::SaveWorkSpace()");
     return S_OK;
   VK_CATCH_RETURN("CVkWorkSpace::SaveWorkSpace()", E_FAIL)

@@ -19,10 +19,19 @@ class CVkWorkSpace {
 
   // Reads WorkSpace.xml: S_OK; E_ABORT (after its message box) when the
   // workspace folder cannot be read and written; E_FAIL when the file or its
-  // workspace element is missing or malformed (the defaults stay).
+  // workspace element is missing or malformed (the defaults stay). A file
+  // that is there but cannot be read is damaged: it is copied aside, the
+  // user is told which file and where the copy is, and the authority starts
+  // this run with the password mode off and the default passwords.
   HRESULT LoadWorkSpace();
-  // Writes WorkSpace.xml whole: S_OK or E_FAIL.
+  // Writes WorkSpace.xml whole: S_OK or E_FAIL, after a box naming the file
+  // and the reason. A damaged file of which no copy could be kept is never
+  // written over.
   HRESULT SaveWorkSpace();
+  // The last load found the file damaged; the copy kept of it (empty when
+  // none could be kept).
+  bool IsWorkSpaceFileDamaged() const { return damaged_; }
+  const std::filesystem::path& GetDamagedWorkSpaceCopy() const { return damagedCopy_; }
 
   // True when one of the arguments is exactly "/n".
   static bool HasNoDeviceLoadArgument(const std::vector<std::string>& args);
@@ -79,8 +88,16 @@ class CVkWorkSpace {
   const std::string& GetCardHelpFileName() const { return cardHelpFileName_; }
 
   // Settings.
+  // The running program's work mode; setting it also sets the next start's.
   int GetWorkMode() const { return workMode_; }
-  void SetWorkMode(int v) { workMode_ = v; }
+  void SetWorkMode(int v) {
+    workMode_ = v;
+    nextWorkMode_ = v;
+  }
+  // The work mode the next start takes (saved as WorkMode): the options
+  // dialog changes only this, and the running program keeps its mode.
+  int GetNextWorkMode() const { return nextWorkMode_; }
+  void SetNextWorkMode(int v) { nextWorkMode_ = v; }
   // Two readings of the work mode, each with its own rule: the demonstration
   // files and commands are those of mode 1; devices work normally only in
   // mode 0, any other mode simulating them.
@@ -171,9 +188,13 @@ class CVkWorkSpace {
   void BuildPaths();
   void ChooseWorkModeFiles();
   HRESULT ReadWorkSpaceFile();
+  HRESULT KeepDamagedWorkSpace(const std::string& reason);
+  bool CanSaveOverDamagedFile();
+  void ReportSaveFailure(const std::string& reason);
   void ReadElement(const pugi::xml_node& element);
 
   int workMode_ = 0;
+  int nextWorkMode_ = 0;
   int messageMode_ = 0;
   int downloadNextWithoutAsking_ = 1;
   int ignoreDeviceXml_ = 0;
@@ -231,4 +252,6 @@ class CVkWorkSpace {
   int rightToLeft_ = 0;
   std::filesystem::path bdxZip_;
   std::atomic<int> appClosing_{0};
+  bool damaged_ = false;
+  std::filesystem::path damagedCopy_;
 };

@@ -160,8 +160,15 @@ int CMainFrame::OnCreate() {
     InstallShellServices(*this);
     CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
     if (ws->LoadWorkSpace() == E_ABORT) return -1;
+    CVkAuthority* authority = CVkAuthority::GetInstance();
+    // A damaged file locks nobody out, also when the authority was built
+    // before the file was read.
+    if (ws->IsWorkSpaceFileDamaged() && authority->GetPasswordMode() != 0) {
+      authority->ReadINI();
+      authority->LoginAsEngineering();
+    }
     // The workspace read the auto-logout values after it built the authority.
-    CVkAuthority::GetInstance()->ApplyStoredAutoLogout();
+    authority->ApplyStoredAutoLogout();
 
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName("MdiArea");

@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cctype>
+#include <cstring>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "corvane/model/MD5Digest.h"
@@ -18,6 +20,8 @@ namespace {
 
 constexpr const char* kEngineering = "Engineering";
 constexpr const char* kFactory = "Factory";
+// Marks a salted hash of an old MD5 text.
+constexpr std::string_view kSaltedLegacyPrefix = "md5:";
 
 std::atomic<unsigned long long> g_opsLimit{crypto_pwhash_OPSLIMIT_INTERACTIVE};
 std::atomic<size_t> g_memLimit{crypto_pwhash_MEMLIMIT_INTERACTIVE};
@@ -69,6 +73,12 @@ bool IsHexText(const std::string& text) {
   for (char c : text)
     if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
   return true;
+}
+
+// An old text in the lowercase form GetMD5 gives.
+std::string LowerHex(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
 }
 
 }  // namespace
@@ -128,6 +138,9 @@ std::string CVkAuthority::HashPassword(const std::string& password) {
 CVkAuthority::StoredText CVkAuthority::ClassifyStoredText(const std::string& text) {
   if (text.empty()) return StoredText::Empty;
   if (text.rfind(crypto_pwhash_STRPREFIX, 0) == 0) return StoredText::Salted;
+  if (text.rfind(kSaltedLegacyPrefix, 0) == 0 &&
+      text.compare(kSaltedLegacyPrefix.size(), std::strlen(crypto_pwhash_STRPREFIX), crypto_pwhash_STRPREFIX) == 0)
+    return StoredText::SaltedLegacy;
   if (IsHexText(text)) return StoredText::Legacy;
   return StoredText::Other;
 }
@@ -139,9 +152,17 @@ std::string CVkAuthority::GetDefaultPassword(const std::string& name) {
 }
 
 bool CVkAuthority::Matches(const std::string& stored, const std::string& password) const {
-  if (ClassifyStoredText(stored) == StoredText::Salted)
-    return SodiumReady() && crypto_pwhash_str_verify(stored.c_str(), password.data(), password.size()) == 0;
-  return platform::EqualsNoCase(stored, GetMD5(password));
+  switch (ClassifyStoredText(stored)) {
+    case StoredText::Salted:
+      return SodiumReady() && crypto_pwhash_str_verify(stored.c_str(), password.data(), password.size()) == 0;
+    case StoredText::SaltedLegacy: {
+      const std::string old = GetMD5(password);  // lowercase, as wrapped
+      return SodiumReady() &&
+             crypto_pwhash_str_verify(stored.c_str() + kSaltedLegacyPrefix.size(), old.data(), old.size()) == 0;
+    }
+    default:
+      return platform::EqualsNoCase(stored, GetMD5(password));
+  }
 }
 
 int32_t CVkAuthority::LevelOf(const std::string& name) const {
@@ -162,14 +183,16 @@ int32_t CVkAuthority::Login(const std::string& name, const std::string& password
   VK_TRY
     auto it = m_mapUsers.find(name);
     if (it == m_mapUsers.end() || !Matches(it->second, password)) return AUTHORITY_LEVEL_NOBODY;
-    if (ClassifyStoredText(it->second) != StoredText::Salted) {
-      // An old MD5 text is replaced by the salted hash of the password just
-      // proven, here and in the workspace's text, so the next save keeps it.
-      std::string salted = HashPassword(password);
+    if (ClassifyStoredText(it->second) == StoredText::Legacy) {
+      // The old text accepts near-misses too, so the text typed may not be
+      // the user's password: the old text itself is salted, never the typed
+      // one, here and in the workspace's text, so the next save keeps it.
+      std::string salted = HashPassword(LowerHex(it->second));
       if (salted.empty()) {
         CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Password of user [%s] could not be hashed; kept.",
                                           name.c_str());
       } else {
+        salted.insert(0, kSaltedLegacyPrefix);
         it->second = salted;
         if (name == kEngineering) Workspace()->SetEngineering(salted);
         if (name == kFactory) Workspace()->SetFactory(salted);
@@ -227,6 +250,7 @@ HRESULT CVkAuthority::ModifyUser(const std::string& name, const std::string& new
 HRESULT CVkAuthority::ReadINI() {
   VK_TRY
     CVkWorkSpace* ws = Workspace();
+    if (ws->IsWorkSpaceFileDamaged()) return UseDefaultsForDamagedWorkspace();
     std::string mode = ws->GetPasswordMode();
     if (!mode.empty() && platform::EqualsNoCase(mode, GetMD5("0"))) m_nPasswordMode = 0;
     if (m_nPasswordMode != 0) {
@@ -239,6 +263,7 @@ HRESULT CVkAuthority::ReadINI() {
         case StoredText::Empty:
           break;  // that user cannot log in
         case StoredText::Salted:
+        case StoredText::SaltedLegacy:
         case StoredText::Legacy:
           m_mapUsers[name] = stored;
           break;
@@ -256,6 +281,28 @@ HRESULT CVkAuthority::ReadINI() {
     }
     return S_OK;
   VK_CATCH_RETURN("CVkAuthority::ReadINI()", E_FAIL)
+}
+
+// Nothing of a damaged file is trusted, and nobody is locked out by it: the
+// password mode is off and each built-in user has the default password,
+// also in the workspace's texts, so the next save keeps them.
+HRESULT CVkAuthority::UseDefaultsForDamagedWorkspace() {
+  CVkWorkSpace* ws = Workspace();
+  m_nPasswordMode = 0;
+  ws->SetPasswordMode(GetMD5("0"));
+  for (const char* name : {kEngineering, kFactory}) {
+    std::string salted = HashPassword(GetDefaultPassword(name));
+    if (salted.empty()) {
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Password of user [%s] could not be hashed.", name);
+      continue;
+    }
+    m_mapUsers[name] = salted;
+    if (name == kEngineering) ws->SetEngineering(salted);
+    if (name == kFactory) ws->SetFactory(salted);
+  }
+  CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
+                                    "The workspace file could not be read: password mode off, default passwords.");
+  return S_OK;
 }
 
 void CVkAuthority::WriteINI() {

@@ -5,8 +5,11 @@
 // (level 0); 999 means nobody.
 //
 // Passwords are held as salted slow hashes (Argon2id strings). A stored text
-// of 32 hex digits is an old MD5 text: it is still accepted and replaced by
-// the salted form at its first successful login. The built-in users' default
+// of 32 hex digits is an old MD5 text, which also accepts near-misses of the
+// password (it hashes only its first half and its length): at its first
+// successful login it is replaced by a salted hash of that old text itself
+// ("md5:" and the Argon2id string), checked through the old form, so a login
+// never changes which passwords are the user's. The built-in users' default
 // passwords are the settings [Authority] EngineeringPassword and
 // FactoryPassword of Vorlign.ini, which the program never writes.
 //
@@ -29,7 +32,7 @@ inline constexpr int32_t AUTHORITY_LEVEL_NOBODY = 999;
 class CVkAuthority : public IVkAuthority {
  public:
   // What a stored password text is.
-  enum class StoredText { Empty, Salted, Legacy, Other };
+  enum class StoredText { Empty, Salted, SaltedLegacy, Legacy, Other };
 
   // The program's authority, built on first use from the workspace's texts.
   static CVkAuthority* GetInstance();
@@ -71,6 +74,8 @@ class CVkAuthority : public IVkAuthority {
   HRESULT ModifyUser(const std::string& name, const std::string& newPassword);
   std::map<std::string, std::string> GetUserTable() override { return m_mapUsers; }
 
+  // The stored texts; after a workspace file that could not be read, the
+  // password mode off and the default passwords instead.
   HRESULT ReadINI();
   void WriteINI();
   // The stored auto-logout flag and minutes, once the workspace has read
@@ -82,6 +87,7 @@ class CVkAuthority : public IVkAuthority {
   int m_bAutoLogout = 0;
 
  private:
+  HRESULT UseDefaultsForDamagedWorkspace();
   bool Matches(const std::string& stored, const std::string& password) const;
   int32_t LevelOf(const std::string& name) const;
   CVkWorkSpace* Workspace() const;

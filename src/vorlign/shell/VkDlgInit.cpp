@@ -113,7 +113,8 @@ void CVkDlgInit::OnInitDialog() {
   // A workspace without a level (0: every type written) shows the lowest.
   shownLogLevel_ = std::clamp(CLogFile::GetInstance()->GetLogLevel(), 1, 5) - 1;
   logLevel_->setCurrentIndex(shownLogLevel_);
-  Box(IDC_DEMO_MODE)->setChecked(!ws->IsNormalWorkMode());
+  // The mode of the next start: a change waits for it.
+  Box(IDC_DEMO_MODE)->setChecked(ws->GetNextWorkMode() != 0);
   Box(IDC_LOAD_DEVICES)->setChecked(ws->GetIgnoreDeviceXML() != 1);
   Box(IDC_ALARMS_IN_RED)->setChecked(ws->GetShowAlarmInRed() != 0);
   Box(IDC_ALARMED_DEVICE_IN_RED)->setChecked(ws->GetShowAlarmedDeviceInRed() != 0);
@@ -208,9 +209,10 @@ void CVkDlgInit::OnOK() {
   OnMinutesChanged();
   if (logLevel_->currentIndex() != shownLogLevel_) CLogFile::GetInstance()->SetLogLevel(logLevel_->currentIndex() + 1);
   const bool demo = Box(IDC_DEMO_MODE)->isChecked();
-  if (demo != !ws->IsNormalWorkMode())
+  if (demo != (ws->GetNextWorkMode() != 0))
     MessageBox("The work mode changed. Please restart Vorlign.", shellui::kAppTitle, MB_OK);
-  ws->SetWorkMode(demo ? 1 : 0);
+  // Stored for the next start only: the running devices keep their mode.
+  ws->SetNextWorkMode(demo ? 1 : 0);
   ws->SetIgnoreDeviceXML(Box(IDC_LOAD_DEVICES)->isChecked() ? 0 : 1);
   if (Box(IDC_PASSWORD_MODE)->isChecked()) {
     const bool autoLogout = Box(IDC_AUTO_LOGOUT)->isChecked();

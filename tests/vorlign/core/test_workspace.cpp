@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -8,6 +10,7 @@
 #include "LogText.h"
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"
+#include "platform/Clock.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkAuthorityInterface.h"
@@ -51,7 +54,19 @@ class WorkSpaceTest : public ::testing::Test {
     EXPECT_TRUE(doc.load_file(ws_.GetWorkSpacePath().c_str()));
     return doc.child("workspace").child(name);
   }
-  void TearDown() override { fs::remove(ws_.GetWorkSpacePath()); }
+  // The copies kept of damaged files, oldest first.
+  std::vector<fs::path> DamagedCopies() {
+    std::vector<fs::path> copies;
+    const std::string prefix = ws_.GetWorkSpacePath().filename().string() + ".damaged-";
+    for (const auto& entry : fs::directory_iterator(ws_.GetWorkSpaceFolder()))
+      if (entry.path().filename().string().rfind(prefix, 0) == 0) copies.push_back(entry.path());
+    std::sort(copies.begin(), copies.end());
+    return copies;
+  }
+  void TearDown() override {
+    fs::remove_all(ws_.GetWorkSpacePath());
+    for (const fs::path& copy : DamagedCopies()) fs::remove(copy);
+  }
 
   vktest::ScriptedUiServices ui_;
   vktest::ScopedUiServices scope_{ui_};
@@ -123,21 +138,173 @@ TEST_F(WorkSpaceTest, MalformedFileOrNoWorkspaceElementFails) {
     Write(xml);
     EXPECT_EQ(ws_.LoadWorkSpace(), E_FAIL) << xml;
     EXPECT_EQ(ws_.GetTreeDisplay(), 0) << xml;
+    EXPECT_TRUE(ws_.IsWorkSpaceFileDamaged()) << xml;
   }
+  EXPECT_EQ(ui_.Boxes().size(), 3u);  // one per damaged file
   // An empty workspace element is a valid file.
   Write("<workspace/>");
   EXPECT_EQ(ws_.LoadWorkSpace(), S_OK);
-  EXPECT_TRUE(ui_.Boxes().empty());
+  EXPECT_FALSE(ws_.IsWorkSpaceFileDamaged());
+  EXPECT_EQ(ui_.Boxes().size(), 3u);
 }
 
-TEST_F(WorkSpaceTest, TextInsideTheWorkspaceElementIsReported) {
+TEST_F(WorkSpaceTest, TextInsideTheWorkspaceElementIsADamagedFile) {
   Write("<workspace><DeviceTree display=\"2\"/>stray<AlarmPane filter=\"3\"/></workspace>");
   EXPECT_EQ(ws_.LoadWorkSpace(), E_FAIL);
-  EXPECT_EQ(ws_.GetTreeDisplay(), 2);  // read before the stray text
+  EXPECT_EQ(ws_.GetTreeDisplay(), 0);  // nothing is read, not even before the stray text
   EXPECT_EQ(ws_.GetAlarmFilter(), 0);
-  EXPECT_EQ(ui_.Boxes().size(), 1u);  // the report box
-  std::string log = vktest::LogText();
-  EXPECT_NE(log.find("FunctionName:CVkWorkSpace::LoadWorkSpace()"), std::string::npos);
+  ASSERT_EQ(ui_.Boxes().size(), 1u);  // the damaged file's box, no report box
+  EXPECT_NE(ui_.Boxes()[0].text.find("could not be read (it holds text between its settings)"), std::string::npos);
+  EXPECT_EQ(vktest::LogText().find("FunctionName:CVkWorkSpace::LoadWorkSpace()"), std::string::npos);
+}
+
+// A file from the settings table, as a save writes it.
+const std::string kWholeWorkspace =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<workspace>\n"
+    "<DeviceTree display=\"2\" Level=\"1\" sort=\"0\" sortorder=\"1\" ShowAlarmedDeviceInRed=\"True\" "
+    "ShowAlarmedBlinkingLight=\"True\" InterfaceUseOldStyle=\"False\"/>\n"
+    "<AlarmPane filter=\"3\" ShowAlarmInRed=\"True\"/>\n"
+    "<Options StyleINI=\"OFFICE2007BLUE.INI\" RightToLeft=\"0\"/>\n"
+    "<Configure WorkMode=\"1\" HelpFile=\"Vorlign.chm\" CardHelp=\"\" MaxDiffBoards=\"4\" LogLevel=\"4\" "
+    "ParameterPackageSize=\"20\" MessageMode=\"0\" IgnoreDeviceXML=\"0\"/>\n"
+    "<Authority PasswordMode=\"c4ca4238a0b923820dcc509a6f75849b\" Engineering=\"2d52c22124aa5b0ac12f7db8a127e6dd\" "
+    "Factory=\"a4bac0ea97d08ac04bd4589c9e88e02c\"/>\n"
+    "</workspace>\n";
+
+// A damaged file is kept aside with its bytes, the user is told which file
+// and where the copy is, the run has the defaults (normal work, not the
+// demonstration), and the save at close writes the file anew beside the copy.
+TEST_F(WorkSpaceTest, DamagedFileIsKeptAsideAndSaid) {
+  const size_t authority = kWholeWorkspace.find("<Authority");
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"truncated inside Authority", kWholeWorkspace.substr(0, authority + 40), "("},
+      {"empty", "", "(it is empty)"},
+      {"stray text line", kWholeWorkspace.substr(0, authority) + "stray text\n" + kWholeWorkspace.substr(authority),
+       "(it holds text between its settings)"},
+      {"garbage", std::string("\x7f\x45\x4c\x46\x02\x01\x01\x00garbage\xff\xfe", 18), "("},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    ui_.Clear();
+    Write(c.bytes);
+    EXPECT_EQ(ws_.LoadWorkSpace(), E_FAIL);
+    EXPECT_TRUE(ws_.IsWorkSpaceFileDamaged());
+    const std::vector<fs::path> copies = DamagedCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ws_.GetDamagedWorkSpaceCopy(), copies[0]);
+    EXPECT_EQ(vktest::ReadAll(copies[0]), c.bytes);
+    EXPECT_EQ(vktest::ReadAll(ws_.GetWorkSpacePath()), c.bytes);  // not touched until the save
+    ASSERT_EQ(ui_.Boxes().size(), 1u);
+    const std::string text = ui_.Boxes()[0].text;
+    EXPECT_EQ(text.rfind("The workspace file " + ws_.GetWorkSpacePath().string() + " could not be read ", 0), 0u)
+        << text;
+    EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+    EXPECT_NE(text.find("It is kept as " + copies[0].string() + ".\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("the password mode is off, and the users Engineering and Factory have their default "
+                        "passwords."),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(ui_.Boxes()[0].type & 0xF0, MB_ICONWARNING);
+    // Nothing of the file was taken: every setting has its default.
+    EXPECT_EQ(ws_.GetTreeDisplay(), 0);
+    EXPECT_EQ(ws_.GetAlarmFilter(), 0);
+    EXPECT_EQ(ws_.GetLogLevel(), 0);
+    EXPECT_EQ(ws_.GetWorkMode(), 0);
+    EXPECT_EQ(ws_.GetDevicesXMLPath(), ws_.GetWorkSpaceFolder() / "Devices.xml");
+    EXPECT_EQ(ws_.GetPasswordMode(), "");
+
+    EXPECT_EQ(ws_.SaveWorkSpace(), S_OK);
+    EXPECT_EQ(vktest::ReadAll(copies[0]), c.bytes);
+    EXPECT_EQ(ws_.LoadWorkSpace(), S_OK);
+    EXPECT_FALSE(ws_.IsWorkSpaceFileDamaged());
+    EXPECT_EQ(DamagedCopies().size(), 1u);
+    EXPECT_EQ(ui_.Boxes().size(), 1u);
+  }
+}
+
+// A second damaged start in the same second keeps a second copy: no copy is
+// ever overwritten.
+TEST_F(WorkSpaceTest, EveryDamagedStartKeepsItsOwnCopy) {
+  platform::clock::ScopedSource clock([] { return std::chrono::system_clock::from_time_t(1700000000); });
+  Write("<workspace>first");
+  EXPECT_EQ(ws_.LoadWorkSpace(), E_FAIL);
+  Write("<workspace>second");
+  EXPECT_EQ(ws_.LoadWorkSpace(), E_FAIL);
+  const std::vector<fs::path> copies = DamagedCopies();
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_EQ(vktest::ReadAll(copies[0]), "<workspace>first");
+  EXPECT_EQ(vktest::ReadAll(copies[1]), "<workspace>second");
+  EXPECT_EQ(copies[1].string(), copies[0].string() + "-2");
+}
+
+// A workspace file that cannot be read or copied (a folder where the file
+// belongs) is said, left as it is, and never saved over.
+TEST_F(WorkSpaceTest, FileThatCannotBeKeptIsNeverSavedOver) {
+  fs::remove(ws_.GetWorkSpacePath());
+  fs::create_directory(ws_.GetWorkSpacePath());
+  vktest::WriteAll(ws_.GetWorkSpacePath() / "inside", "kept");
+  EXPECT_EQ(ws_.LoadWorkSpace(), E_FAIL);
+  EXPECT_TRUE(ws_.IsWorkSpaceFileDamaged());
+  EXPECT_TRUE(ws_.GetDamagedWorkSpaceCopy().empty());
+  ASSERT_EQ(ui_.Boxes().size(), 1u);
+  EXPECT_EQ(ui_.Boxes()[0].text,
+            "The workspace file " + ws_.GetWorkSpacePath().string() +
+                " could not be read (it is a folder).\nIt is left as it is (no copy of it could be kept), and the "
+                "settings of this run are not saved over it.\nVorlign starts with the default settings: the password "
+                "mode is off, and the users Engineering and Factory have their default passwords.");
+  EXPECT_EQ(ws_.SaveWorkSpace(), E_FAIL);
+  ASSERT_EQ(ui_.Boxes().size(), 2u);
+  EXPECT_EQ(ui_.Boxes()[1].text, "The workspace file " + ws_.GetWorkSpacePath().string() +
+                                     " could not be saved (it could not be read at start and no copy of it could be "
+                                     "kept).\nThe settings of this run are not kept.");
+  EXPECT_EQ(vktest::ReadAll(ws_.GetWorkSpacePath() / "inside"), "kept");
+  EXPECT_NE(vktest::LogText().find("CVkWorkSpace::SaveWorkSpace: Failed to save xml file: [" +
+                                   ws_.GetWorkSpacePath().string() + "]"),
+            std::string::npos);
+  // Once the user has moved it away, the next save writes the file.
+  fs::remove_all(ws_.GetWorkSpacePath());
+  EXPECT_EQ(ws_.SaveWorkSpace(), S_OK);
+  EXPECT_TRUE(fs::is_regular_file(ws_.GetWorkSpacePath()));
+}
+
+// A save that fails names the file and the reason in its box (no report
+// box) and leaves what is there as it was.
+TEST_F(WorkSpaceTest, FailedSaveNamesTheFileAndTheReason) {
+  Write("<workspace/>");
+  EXPECT_EQ(ws_.LoadWorkSpace(), S_OK);
+  fs::remove(ws_.GetWorkSpacePath());
+  fs::create_directory(ws_.GetWorkSpacePath());  // a folder where the file belongs
+  ws_.SetAlarmFilter(2);
+  EXPECT_EQ(ws_.SaveWorkSpace(), E_FAIL);
+  ASSERT_EQ(ui_.Boxes().size(), 1u);
+  EXPECT_EQ(ui_.Boxes()[0].text, "The workspace file " + ws_.GetWorkSpacePath().string() +
+                                     " could not be saved (it is a folder).\nThe settings of this run are not kept.");
+  EXPECT_EQ(ui_.Boxes()[0].type & 0xF0, MB_ICONERROR);
+  EXPECT_TRUE(fs::is_directory(ws_.GetWorkSpacePath()));
+  const std::string log = vktest::LogText();
+  EXPECT_NE(log.find("CVkWorkSpace::SaveWorkSpace: Failed to save xml file: [" + ws_.GetWorkSpacePath().string() +
+                     "]: it is a folder"),
+            std::string::npos);
+  EXPECT_EQ(log.find("FunctionName:CVkWorkSpace::SaveWorkSpace()"), std::string::npos);
+
+  // A file that may not be written (only a user other than root is refused).
+  fs::remove(ws_.GetWorkSpacePath());
+  Write("<workspace/>");
+  fs::permissions(ws_.GetWorkSpacePath(), fs::perms::owner_read);
+  if (::geteuid() != 0) {
+    EXPECT_EQ(ws_.SaveWorkSpace(), E_FAIL);
+    ASSERT_EQ(ui_.Boxes().size(), 2u);
+    EXPECT_EQ(ui_.Boxes()[1].text, "The workspace file " + ws_.GetWorkSpacePath().string() +
+                                       " could not be saved (Permission denied).\nThe settings of this run are not "
+                                       "kept.");
+    EXPECT_EQ(vktest::ReadAll(ws_.GetWorkSpacePath()), "<workspace/>");
+  }
+  fs::permissions(ws_.GetWorkSpacePath(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(WorkSpaceTest, InaccessibleFolderAborts) {
@@ -413,6 +580,37 @@ TEST_F(WorkSpaceTest, SortAndSmallSettings) {
   ws_.SetMaxDiffBoards(-2);
   EXPECT_EQ(ws_.GetMaxDiffBoards(), 1);
   EXPECT_EQ(CVkWorkSpace::GetInstance(), CVkWorkSpace::GetInstance());
+}
+
+// The level stored in the workspace applies as soon as the program's
+// workspace is read, though the log was opened before with the default.
+TEST(WorkSpaceLogLevel, StoredLevelAppliesWhenTheWorkspaceIsRead) {
+  vktest::ScriptedUiServices ui;
+  vktest::ScopedUiServices scope(ui);
+  CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
+  CLogFile* log = CLogFile::GetInstance();
+  log->WriteLog(LOG_TYPE_EVENT, "the log is open");
+  const struct {
+    const char* stored;
+    int level;
+  } cases[] = {{"4", 4}, {"1", 2}, {"5", 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    vktest::WriteAll(ws->GetWorkSpacePath(),
+                     std::string("<workspace><Configure LogLevel=\"") + c.stored + "\"/></workspace>");
+    ASSERT_EQ(ws->LoadWorkSpace(), S_OK);
+    EXPECT_EQ(log->GetMinimumType(), c.level);
+    const std::string below = std::string("below the stored level ") + c.stored;
+    const std::string at = std::string("at the stored level ") + c.stored;
+    log->WriteLog(c.level - 1, "%s", below.c_str());
+    log->WriteLog(c.level, "%s", at.c_str());
+    const std::string text = vktest::LogText();
+    EXPECT_EQ(text.find(below), std::string::npos);
+    EXPECT_NE(text.find(at), std::string::npos);
+  }
+  ws->SetLogLevel(0);  // the other tests' default: every line
+  log->GetLogLevel();
+  fs::remove(ws->GetWorkSpacePath());
 }
 
 TEST(WorkSpaceArguments, NoDeviceLoadSwitch) {

@@ -99,6 +99,9 @@ class TestAuthority : public QObject {
     QTest::newRow("salted") << QString::fromStdString(CVkAuthority::HashPassword("s3cret"))
                             << int(CVkAuthority::StoredText::Salted) << "s3cret"
                             << "752";
+    QTest::newRow("salted old text") << "md5:" + QString::fromStdString(CVkAuthority::HashPassword(kMd5Eng))
+                                     << int(CVkAuthority::StoredText::SaltedLegacy) << "752"
+                                     << "742";
     QTest::newRow("other text: the default")
         << "Error acquiring context" << int(CVkAuthority::StoredText::Other) << "752"
         << "Error acquiring context";
@@ -126,10 +129,15 @@ class TestAuthority : public QObject {
     }
     QCOMPARE(authority.Login("Engineering", accepted.toStdString()), 1);
     // The user keeps the hash text, never the password typed; it is salted
-    // now and the workspace's text follows for a legacy entry.
+    // now (an old text inside its salted hash) and the workspace's text
+    // follows for a legacy entry.
     CVkUser user;
     authority.GetCurrentUser(user);
-    QCOMPARE(int(CVkAuthority::ClassifyStoredText(user.GetPassword())), int(CVkAuthority::StoredText::Salted));
+    const int heldKind = int(CVkAuthority::ClassifyStoredText(user.GetPassword()));
+    QCOMPARE(heldKind,
+             kind == int(CVkAuthority::StoredText::Legacy) || kind == int(CVkAuthority::StoredText::SaltedLegacy)
+                 ? int(CVkAuthority::StoredText::SaltedLegacy)
+                 : int(CVkAuthority::StoredText::Salted));
     QCOMPARE(user.GetPassword(), authority.GetUserTable()["Engineering"]);
     if (kind == int(CVkAuthority::StoredText::Legacy))
       QCOMPARE(CVkWorkSpace::GetInstance()->GetEngineering(), user.GetPassword());
@@ -138,14 +146,112 @@ class TestAuthority : public QObject {
     QCOMPARE(authority.IsValidUser("Engineering", accepted.toStdString()), 1);
   }
 
-  void halfEqualPasswordsHoldOnlyUntilTheUpgrade() {
-    SetTexts(kMd5One, "", CVkAuthority::GetMD5("123456"));
-    CVkAuthority authority;
-    QCOMPARE(authority.IsValidUser("Factory", "123xyz"), 0);
-    QCOMPARE(authority.IsValidUser("Factory", "123456"), 0);
-    QCOMPARE(authority.Login("Factory", "123456"), 0);
-    QCOMPARE(authority.IsValidUser("Factory", "123xyz"), 999);
-    QCOMPARE(authority.IsValidUser("Factory", "123456"), 0);
+  // A login never changes which passwords are the user's: with an old text a
+  // near-miss of the password is accepted (the old form hashes only its first
+  // half and its length), and after any logins, saves and reloads exactly the
+  // same passwords work; a salted text accepts only the password.
+  void loginNeverChangesThePassword_data() {
+    QTest::addColumn<bool>("oldText");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QStringList>("accepted");
+    QTest::addColumn<QStringList>("refused");
+    const QStringList oldAccepts{"752", "751", "75x"};
+    const QStringList oldRefuses{"742", "7520", "", "999"};
+    QTest::newRow("old text, exact") << true << "752" << 1 << oldAccepts << oldRefuses;
+    QTest::newRow("old text, near-miss") << true << "751" << 1 << oldAccepts << oldRefuses;
+    QTest::newRow("old text, wrong") << true << "742" << 999 << oldAccepts << oldRefuses;
+    const QStringList saltedRefuses{"751", "75x", "742", "7520", "", "999"};
+    QTest::newRow("salted, exact") << false << "752" << 1 << QStringList{"752"} << saltedRefuses;
+    QTest::newRow("salted, near-miss") << false << "751" << 999 << QStringList{"752"} << saltedRefuses;
+    QTest::newRow("salted, wrong") << false << "742" << 999 << QStringList{"752"} << saltedRefuses;
+  }
+  void loginNeverChangesThePassword() {
+    QFETCH(bool, oldText);
+    QFETCH(QString, typed);
+    QFETCH(int, level);
+    QFETCH(QStringList, accepted);
+    QFETCH(QStringList, refused);
+    const std::string stored = oldText ? kMd5Eng : CVkAuthority::HashPassword("752");
+    shelltest::WriteWorkspace(std::string("<Authority PasswordMode=\"") + kMd5One + "\" Engineering=\"" + stored +
+                              "\" Factory=\"" + kMd5Fac + "\"/>");
+    CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
+    auto check = [&](CVkAuthority& authority, const char* when) {
+      for (const QString& password : accepted)
+        QVERIFY2(authority.IsValidUser("Engineering", password.toStdString()) == 1,
+                 qPrintable(when + QString(": accepts ") + password));
+      for (const QString& password : refused)
+        QVERIFY2(authority.IsValidUser("Engineering", password.toStdString()) == 999,
+                 qPrintable(when + QString(": refuses ") + password));
+    };
+    for (int run = 0; run < 2; ++run) {  // the second run reads what the first saved
+      QCOMPARE(ws->LoadWorkSpace(), S_OK);
+      CVkAuthority authority;
+      for (int attempt = 0; attempt < 3; ++attempt) {
+        QCOMPARE(authority.Login("Engineering", typed.toStdString()), level);
+        authority.Logout();
+        check(authority, "after the logins");
+      }
+      authority.WriteINI();
+      QCOMPARE(ws->SaveWorkSpace(), S_OK);
+      CVkAuthority reloaded;
+      check(reloaded, "after the save");
+    }
+    const std::string saved = shelltest::ReadFile(shelltest::WorkspaceFile());
+    QVERIFY(saved.find(kMd5Eng) == std::string::npos || level == 999);  // a proven old text is salted
+    QVERIFY(saved.find("Engineering=\"" + (oldText && level == 1 ? std::string("md5:$argon2id$") : stored)) !=
+            std::string::npos);
+  }
+
+  // A workspace file that cannot be read locks nobody out: the password mode
+  // is off, Engineering is current, and both built-in users have their
+  // default passwords (the settings' keys, else the README's), which the save
+  // keeps.
+  void damagedWorkspaceGivesTheDefaults_data() {
+    QTest::addColumn<bool>("keys");
+    QTest::addColumn<QString>("engineering");
+    QTest::addColumn<QString>("factory");
+    QTest::newRow("no keys") << false << "752"
+                             << "5148670";
+    QTest::newRow("keys of the settings") << true << "9999"
+                                          << "42";
+  }
+  void damagedWorkspaceGivesTheDefaults() {
+    QFETCH(bool, keys);
+    QFETCH(QString, engineering);
+    QFETCH(QString, factory);
+    if (keys) {
+      platform::settings::SetString("Authority", "EngineeringPassword", "9999");
+      platform::settings::SetString("Authority", "FactoryPassword", "42");
+    }
+    // Truncated inside the Authority element: password mode on, users' texts.
+    const std::string whole = std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<workspace>\n") +
+                              "<Authority PasswordMode=\"" + kMd5One + "\" Engineering=\"" + kMd5Eng + "\" Factory=\"" +
+                              kMd5Fac + "\"/>\n</workspace>\n";
+    shelltest::WriteFile(shelltest::WorkspaceFile(), whole.substr(0, whole.find("Engineering")));
+    CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
+    QCOMPARE(ws->LoadWorkSpace(), E_FAIL);
+    QVERIFY(ws->IsWorkSpaceFileDamaged());
+    const std::filesystem::path copy = ws->GetDamagedWorkSpaceCopy();
+    QVERIFY(!copy.empty());
+    {
+      CVkAuthority authority;
+      QCOMPARE(authority.GetPasswordMode(), 0);
+      QCOMPARE(authority.GetCurrentUserLevel(), 1);
+      QCOMPARE(authority.IsValidUser("Engineering", engineering.toStdString()), 1);
+      QCOMPARE(authority.IsValidUser("Factory", factory.toStdString()), 0);
+      QCOMPARE(authority.IsValidUser("Engineering", "751"), 999);  // salted: no near-miss
+      authority.WriteINI();
+      QCOMPARE(ws->SaveWorkSpace(), S_OK);
+    }
+    QCOMPARE(ws->LoadWorkSpace(), S_OK);
+    QVERIFY(!ws->IsWorkSpaceFileDamaged());
+    CVkAuthority reloaded;
+    QCOMPARE(reloaded.GetPasswordMode(), 0);
+    reloaded.SetPasswordMode(1);  // turned on later, the defaults are the passwords
+    QCOMPARE(reloaded.Login("Engineering", engineering.toStdString()), 1);
+    QCOMPARE(reloaded.Login("Factory", factory.toStdString()), 0);
+    std::filesystem::remove(copy);
   }
 
   void defaultsComeFromTheSettings() {
@@ -238,16 +344,17 @@ class TestAuthority : public QObject {
     QCOMPARE(ws->SaveWorkSpace(), S_OK);
     const std::string saved = shelltest::ReadFile(shelltest::WorkspaceFile());
     QVERIFY(saved.find(kMd5Eng) == std::string::npos);
-    QVERIFY(saved.find("Engineering=\"$argon2id$") != std::string::npos);
+    QVERIFY(saved.find("Engineering=\"md5:$argon2id$") != std::string::npos);
     QVERIFY(saved.find(std::string("Factory=\"") + kMd5Fac) != std::string::npos);  // not logged in yet
     QVERIFY(saved.find("TimeOut=\"1\"") != std::string::npos);
     QVERIFY(saved.find("AutoLogout=\"7\"") != std::string::npos);
 
     QCOMPARE(ws->LoadWorkSpace(), S_OK);
     CVkAuthority reloaded;
-    QCOMPARE(int(CVkAuthority::ClassifyStoredText(ws->GetEngineering())), int(CVkAuthority::StoredText::Salted));
+    QCOMPARE(int(CVkAuthority::ClassifyStoredText(ws->GetEngineering())), int(CVkAuthority::StoredText::SaltedLegacy));
     QCOMPARE(reloaded.Login("Engineering", "752"), 1);
-    QCOMPARE(reloaded.Login("Engineering", "753"), 999);  // salted now: no half-equal match
+    QCOMPARE(reloaded.Login("Engineering", "753"), 1);  // the old text's near-miss, as before the upgrade
+    QCOMPARE(reloaded.Login("Engineering", "742"), 999);
     SetVkAuthorityFactory(nullptr);
   }
 };

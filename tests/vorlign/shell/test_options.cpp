@@ -178,7 +178,43 @@ class TestOptions : public QObject {
       QCOMPARE(modal.Boxes()[0].text, QString("The work mode changed. Please restart Vorlign."));
       QCOMPARE(modal.Boxes()[0].type, MB_OK);
     }
-    QCOMPARE(CVkWorkSpace::GetInstance()->GetWorkMode(), clicks % 2);
+    QCOMPARE(CVkWorkSpace::GetInstance()->GetNextWorkMode(), clicks % 2);
+    QCOMPARE(CVkWorkSpace::GetInstance()->GetWorkMode(), 0);  // at the next start
+  }
+
+  // Unticking "Demo mode" in the demonstration stores normal work for the next
+  // start; the running program, its devices included, stays in the
+  // demonstration.
+  void untickingDemoModeKeepsTheRunningMode() {
+    CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
+    SetSettings(1, 0, 0, 0, 0, 0);
+    vkui::ModalRecorder modal;
+    {
+      CVkDlgInit dialog(nullptr);
+      dialog.show();
+      QVERIFY(Box(dialog, 1029)->isChecked());
+      shelltest::Click(dialog, 1029);
+      shelltest::Click(dialog, IDOK);
+    }
+    QCOMPARE(int(modal.Boxes().size()), 1);
+    QCOMPARE(modal.Boxes()[0].text, QString("The work mode changed. Please restart Vorlign."));
+    QCOMPARE(ws->GetWorkMode(), 1);
+    QVERIFY(ws->IsDemonstrationMode());
+    QVERIFY(!ws->IsNormalWorkMode());
+    QCOMPARE(ws->GetNextWorkMode(), 0);
+    {
+      CVkDlgInit again(nullptr);  // shows the choice made, and asks nothing more
+      again.show();
+      QVERIFY(!Box(again, 1029)->isChecked());
+      shelltest::Click(again, IDOK);
+    }
+    QCOMPARE(int(modal.Boxes().size()), 1);
+    QCOMPARE(ws->GetWorkMode(), 1);
+    QCOMPARE(ws->SaveWorkSpace(), S_OK);
+    QVERIFY(shelltest::ReadFile(shelltest::WorkspaceFile()).find("WorkMode=\"0\"") != std::string::npos);
+    QCOMPARE(ws->LoadWorkSpace(), S_OK);  // the next start
+    QCOMPARE(ws->GetWorkMode(), 0);
+    QVERIFY(ws->IsNormalWorkMode());
   }
 
   void minutesEdit_data() {

@@ -292,6 +292,37 @@ class TestStartup : public QObject {
     authority->LoginAsEngineering();
   }
 
+  // A damaged workspace locks nobody out: a box names the file and its copy,
+  // and the run is in normal work with the password mode off and Engineering
+  // current, with the default password, also when the authority was in
+  // password mode before the file was read.
+  void damagedWorkspaceStartsWithTheDefaults() {
+    CVkAuthority* authority = CVkAuthority::GetInstance();
+    authority->SetPasswordMode(1);
+    authority->Logout();
+    shelltest::WriteFile(shelltest::WorkspaceFile(),
+                         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<workspace>\n<Configure WorkMode=\"1\"/>\n"
+                         "<Authority PasswordMode=\"c4ca4238a0b9");
+    vkui::ModalRecorder boxes;
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
+    QVERIFY(ws->IsWorkSpaceFileDamaged());
+    const std::filesystem::path copy = ws->GetDamagedWorkSpaceCopy();
+    QVERIFY(std::filesystem::is_regular_file(copy));
+    QCOMPARE(int(boxes.Boxes().size()), 1);
+    QVERIFY(boxes.Boxes()[0].text.startsWith(
+        QString::fromStdString("The workspace file " + shelltest::WorkspaceFile().string() + " could not be read")));
+    QVERIFY(boxes.Boxes()[0].text.contains(QString::fromStdString("It is kept as " + copy.string() + ".")));
+    QCOMPARE(ws->GetWorkMode(), 0);
+    QCOMPARE(rig.discovery->GetEnabledTypes(), (std::set<int>{1, 2, 3, 4}));  // normal work's discovery
+    QCOMPARE(authority->GetPasswordMode(), 0);
+    QCOMPARE(authority->GetCurrentUserLevel(), 1);
+    QCOMPARE(authority->IsValidUser("Engineering", "752"), 1);
+    QCOMPARE(authority->IsValidUser("Factory", "5148670"), 0);
+    std::filesystem::remove(copy);
+  }
+
   // A second start while the first runs is refused before it writes a log
   // line; the remind setting is 1 after a first run.
   void singleInstanceAndRemindSetting() {
