@@ -1,11 +1,6 @@
 // The registry's device database: loading and saving the device list, and
 // the list of redundant system controllers.
-#include <chrono>
-#include <ctime>
-#include <system_error>
-
-#include "platform/Clock.h"
-#include "vorlign/core/LogFile.h"
+#include "vorlign/core/DamagedFile.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
@@ -16,28 +11,6 @@ namespace {
 
 constexpr int kSystemControllerIdBase = 20000;
 
-// A file that exists but could not be read is kept beside it before this
-// run's save replaces it: "<name>.damaged-YYYYmmdd_HHMMSS".
-void KeepDamagedFile(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return;  // a first run: nothing to keep
-  const std::time_t now = platform::clock::NowTimeT();
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &local);
-  std::filesystem::path copy = path;
-  copy += std::string(".damaged-") + stamp;
-  std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, ec);
-  if (ec) {
-    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Device database [%s] could not be read or kept aside: %s",
-                                      path.string().c_str(), ec.message().c_str());
-    return;
-  }
-  CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Device database [%s] could not be read; kept as [%s].",
-                                    path.string().c_str(), copy.string().c_str());
-}
-
 }  // namespace
 
 bool CVkDBHarnwell::LoadDevicesFromXML(const std::filesystem::path& path) {
@@ -46,7 +19,7 @@ bool CVkDBHarnwell::LoadDevicesFromXML(const std::filesystem::path& path) {
     CVkDeviceList loaded;
     CVkDBDeviceLoader loader;
     const bool result = loader.LoadDevices(path, loaded);
-    if (!result) KeepDamagedFile(path);
+    if (!result) vkfiles::KeepDamagedFile(path, "Device database");
     // Also after a failure: the devices read before it are kept.
     std::lock_guard<std::recursive_mutex> guard(lock_);
     devices_.insert(devices_.end(), loaded.begin(), loaded.end());
