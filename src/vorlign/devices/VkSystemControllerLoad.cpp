@@ -118,8 +118,11 @@ std::string ImportNotice(const std::string& path, const ConfigTextImport& import
   if (imported.stopLine > 0) {
     if (!text.empty()) text += "\n";
     text += "Reading of [" + path + "] stopped at line " + std::to_string(imported.stopLine) +
-            ": a blank line, or a line that does not begin with \"(\", ends the records. The rest of the file was "
-            "not read.";
+            (imported.byteOrderMark
+                 ? ": the file begins with a UTF-8 byte-order mark (the bytes EF BB BF), so that line does not begin "
+                   "with \"(\". Save the file without the byte-order mark and load it again."
+                 : ": a blank line, or a line that does not begin with \"(\", ends the records.") +
+            " The rest of the file was not read.";
   }
   return text;
 }

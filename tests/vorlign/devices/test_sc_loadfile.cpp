@@ -224,7 +224,13 @@ TEST(ScLoadFile, TheBoxCountsEveryRecordLeftOutAndSaysWhereReadingStopped) {
        "5 lines of [" + mixed.string() + "] were not imported (first: line 2); see the log.\nReading of [" +
            mixed.string() + "] stopped at line 9" + stop,
        1},
-      {bom, "Reading of [" + bom.string() + "] stopped at line 1" + stop, -1},
+      // The mark is named: the line visibly begins with "(".
+      {bom,
+       "Reading of [" + bom.string() +
+           "] stopped at line 1: the file begins with a UTF-8 byte-order mark (the bytes EF BB BF), so that line "
+           "does not begin with \"(\". Save the file without the byte-order mark and load it again. The rest of the "
+           "file was not read.",
+       -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path.string());
