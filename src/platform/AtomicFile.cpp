@@ -176,4 +176,19 @@ void AtomicFile::RemoveStaleTemps(const fs::path& target) {
   }
 }
 
+void AtomicFile::RemoveStaleTempsIn(const fs::path& folder) {
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) return;
+  std::set<fs::path> targets;
+  for (fs::directory_iterator end; it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const size_t mark = name.rfind(kTempMark);
+    if (mark == std::string::npos || mark == 0) continue;
+    const fs::path target = folder / name.substr(0, mark);
+    if (IsTempOf(folder / name, target)) targets.insert(target);
+  }
+  for (const fs::path& target : targets) RemoveStaleTemps(target);
+}
+
 }  // namespace platform

@@ -46,6 +46,9 @@ class AtomicFile {
   static bool IsTempOf(const std::filesystem::path& candidate, const std::filesystem::path& target);
   // Removes the target's temporaries that no writer of this process holds.
   static void RemoveStaleTemps(const std::filesystem::path& target);
+  // The same for every file of a folder the program owns: a save killed
+  // halfway left them, and the file itself may not be saved again soon.
+  static void RemoveStaleTempsIn(const std::filesystem::path& folder);
 
  private:
   std::filesystem::path target_;

@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/Paths.h"
@@ -38,11 +41,104 @@ std::string GetStringFromText(std::string_view text, std::string_view section, s
   return std::string(defaultValue);
 }
 
+namespace {
+
+enum class ReadResult { Read, Missing, Failed };
+
+// The first read failure of the process, and who hears of it.
+struct FailureReport {
+  std::mutex lock;
+  ReadFailureHandler handler;
+  std::filesystem::path file;
+  std::string reason;
+  bool seen = false;
+  bool told = false;
+};
+
+FailureReport& Report() {
+  static FailureReport report;
+  return report;
+}
+
+void NoteReadFailure(const std::filesystem::path& file, const std::string& reason) {
+  ReadFailureHandler handler;
+  {
+    FailureReport& r = Report();
+    std::lock_guard<std::mutex> guard(r.lock);
+    if (r.seen) return;
+    r.seen = true;
+    r.file = file;
+    r.reason = reason;
+    if (!r.handler) return;
+    r.told = true;
+    handler = r.handler;
+  }
+  handler(file, reason);
+}
+
+// Reads the whole file; a file that is not there is a first run, anything
+// else that cannot be read is a failure with its reason.
+ReadResult ReadSettings(const std::filesystem::path& file, std::string& text, std::string& reason) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return ReadResult::Missing;
+  if (ec) {
+    reason = ec.message();
+  } else if (std::filesystem::is_directory(status)) {
+    reason = std::make_error_code(std::errc::is_a_directory).message();
+  } else if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+    char chunk[8192];
+    size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
+    const bool failed = std::ferror(f) != 0;
+    const int error = errno;
+    std::fclose(f);
+    if (!failed) return ReadResult::Read;
+    reason = std::generic_category().message(error);
+  } else {
+    reason = std::generic_category().message(errno);
+  }
+  text.clear();
+  return ReadResult::Failed;
+}
+
+}  // namespace
+
+void SetReadFailureHandler(ReadFailureHandler handler) {
+  std::filesystem::path file;
+  std::string reason;
+  {
+    FailureReport& r = Report();
+    std::lock_guard<std::mutex> guard(r.lock);
+    r.handler = std::move(handler);
+    if (!r.handler) return;
+    if (!r.seen || r.told) {
+      // A new handler hears the next failure.
+      r.seen = r.told = false;
+      return;
+    }
+    r.told = true;
+    file = r.file;
+    reason = r.reason;
+    handler = r.handler;
+  }
+  handler(file, reason);
+}
+
 std::string GetString(std::string_view section, std::string_view name, std::string_view defaultValue) {
   std::filesystem::path file = SettingsFile();
-  std::string text;
-  if (file.empty() || !ReadFile(file, text)) return std::string(defaultValue);
-  return GetStringFromText(text, section, name, defaultValue);
+  if (file.empty()) return std::string(defaultValue);
+  std::string text, reason;
+  switch (ReadSettings(file, text, reason)) {
+    case ReadResult::Read:
+      return GetStringFromText(text, section, name, defaultValue);
+    case ReadResult::Failed:
+      NoteReadFailure(file, reason);
+      break;
+    case ReadResult::Missing:
+      break;
+  }
+  return std::string(defaultValue);
 }
 
 namespace {
@@ -133,12 +229,19 @@ std::string SetStringInText(std::string_view iniText, std::string_view section, 
 bool SetString(std::string_view section, std::string_view name, std::string_view value) {
   std::filesystem::path file = SettingsFile();
   if (file.empty()) return false;
-  std::lock_guard<std::mutex> guard(FileLock());
-  std::string text;
-  ReadFile(file, text);  // a missing file is a first run
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  return WriteFileAtomic(file, SetStringInText(text, section, name, value));
+  std::string reason;
+  {
+    std::lock_guard<std::mutex> guard(FileLock());
+    std::string text;
+    if (ReadSettings(file, text, reason) != ReadResult::Failed) {
+      std::error_code ec;
+      std::filesystem::create_directories(file.parent_path(), ec);
+      return WriteFileAtomic(file, SetStringInText(text, section, name, value));
+    }
+  }
+  // Kept as it is: a file that could not be read is never rewritten from nothing.
+  NoteReadFailure(file, reason);
+  return false;
 }
 
 bool SetInt(std::string_view section, std::string_view name, int value) {

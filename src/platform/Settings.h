@@ -3,6 +3,7 @@
 // key: $XDG_CONFIG_HOME/Kova Applications/Vorlign.ini, one [section] per key
 // and "name=value" lines. Section and value names compare without case.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,12 +27,20 @@ int GetInt(std::string_view section, std::string_view name, int defaultValue);
 // Writes one value: the file is read, the line changed (or added at the end
 // of its section, or a new section appended) and written whole through a
 // temporary file, so every other line stays as it was. False when the file
-// cannot be written.
+// cannot be written, and when it is there but cannot be read: it is then
+// never rewritten from nothing.
 bool SetString(std::string_view section, std::string_view name, std::string_view value);
 bool SetInt(std::string_view section, std::string_view name, int value);
 
 // The same change over the text of an INI file.
 std::string SetStringInText(std::string_view iniText, std::string_view section, std::string_view name,
                             std::string_view value);
+
+// Who hears that the settings file is there but could not be read (the file
+// and the reason): called once, at the first such read after it was set, on
+// the reading thread; a failure seen before, not yet told, is handed to it
+// at once. The owner logs it and tells the user; null removes it.
+using ReadFailureHandler = std::function<void(const std::filesystem::path& file, const std::string& reason)>;
+void SetReadFailureHandler(ReadFailureHandler handler);
 
 }  // namespace platform::settings

@@ -110,6 +110,32 @@ TEST(AtomicFile, OpeningRemovesStaleTemporariesOfItsOwnTargetOnly) {
   EXPECT_EQ(Read(target), "new");
 }
 
+TEST(AtomicFile, AFolderSweepRemovesTheStaleTemporariesOfEveryFile) {
+  struct Case {
+    const char* name;
+    bool removed;
+  } cases[] = {
+      {"WorkSpace.xml.tmp-1f2e-9a-0", true},
+      {"Subnet.xml.tmp-7", true},
+      {"Vorlign.ini.tmp-3-0-1", true},
+      {"WorkSpace.xml", false},
+      {"notes.tmp-XYZ", false},
+      {".tmp-12", false},
+      {"Subnet.xml.tmp-", false},
+      {"Subnet.xml.tmp-12.bak", false},
+  };
+  vktest::TempDir dir;
+  for (const auto& k : cases) Touch(dir / k.name, "");  // a kill leaves 0 bytes
+  fs::create_directories(dir / "Devices.xml.tmp-99");   // a folder is never a temporary
+  platform::AtomicFile writing;
+  ASSERT_TRUE(writing.Open(dir / "Devices.xml"));  // this process's own writer stays
+  platform::AtomicFile::RemoveStaleTempsIn(dir.Path());
+  for (const auto& k : cases) EXPECT_EQ(!fs::exists(dir / k.name), k.removed) << k.name;
+  EXPECT_TRUE(fs::is_directory(dir / "Devices.xml.tmp-99"));
+  EXPECT_TRUE(fs::exists(writing.TempPath()));
+  platform::AtomicFile::RemoveStaleTempsIn(dir / "missing");  // no folder: nothing happens
+}
+
 TEST(AtomicFile, AWriterInProgressIsNotStale) {
   vktest::TempDir dir;
   const fs::path target = dir / "Devices.xml";

@@ -1,8 +1,14 @@
 #include "vorlign/communication/VkSubnetManager.h"
 
+#include <system_error>
+
+#include "platform/DialogResults.h"
 #include "platform/Net.h"
 #include "vorlign/communication/SubnetEntryText.h"
 #include "vorlign/communication/VkSubnetLoader.h"
+#include "vorlign/core/DamagedFile.h"
+#include "vorlign/core/LogFile.h"
+#include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkException.h"
 
 namespace NetworkCfg {
@@ -41,31 +47,55 @@ std::filesystem::path CVkSubnetManager::GetFilePath() const {
 bool CVkSubnetManager::Init() {
   VK_TRY
     std::set<std::string> hosts = GetHostAddresses();
-    std::lock_guard<std::recursive_mutex> g(lock_);
-    std::error_code ec;
-    if (std::filesystem::exists(filePath_, ec)) {
-      CVkSubnetLoader loader;
-      if (loader.LoadSubnet(filePath_, localAddr_, subnets_, multicast_) &&
-          (hosts.count(localAddr_) != 0 || localAddr_ == kAnyAddress)) {
-        return true;
-      }
-    }
-    bool first = true;
-    for (const std::string& host : hosts) {  // ascending text order
-      if (first) localAddr_ = host;
-      first = false;
-      std::string entry = BuildSubnetEntry(host);
-      bool covered = false;
-      for (const auto& [existing, selected] : subnets_) {
-        if (existing.find('[') == std::string::npos) continue;
-        if (entry.find(AddressPart(existing)) != std::string::npos) {
-          covered = true;
-          break;
+    std::string told;  // what the user is told once the lock is free
+    bool result = false;
+    {
+      std::lock_guard<std::recursive_mutex> g(lock_);
+      std::error_code ec;
+      std::string damage;  // why the file that is there could not be read
+      if (std::filesystem::exists(filePath_, ec) && !std::filesystem::is_regular_file(filePath_, ec)) {
+        damage = "it is no file";  // a folder in its place: the parser is not given it
+      } else if (std::filesystem::exists(filePath_, ec)) {
+        CVkSubnetLoader loader;
+        if (loader.LoadSubnet(filePath_, localAddr_, subnets_, multicast_)) {
+          if (hosts.count(localAddr_) != 0 || localAddr_ == kAnyAddress) return true;
+        } else {
+          damage = loader.GetParseError().empty() ? "it is not a subnet list" : loader.GetParseError();
         }
       }
-      if (!covered) subnets_[entry] = true;
+      bool first = true;
+      for (const std::string& host : hosts) {  // ascending text order
+        if (first) localAddr_ = host;
+        first = false;
+        std::string entry = BuildSubnetEntry(host);
+        bool covered = false;
+        for (const auto& [existing, selected] : subnets_) {
+          if (existing.find('[') == std::string::npos) continue;
+          if (entry.find(AddressPart(existing)) != std::string::npos) {
+            covered = true;
+            break;
+          }
+        }
+        if (!covered) subnets_[entry] = true;
+      }
+      if (damage.empty()) return SaveSubnets();
+      // The user's list is never lost: the file is rewritten only once a copy
+      // of it is kept.
+      const std::filesystem::path copy = vkfiles::KeepDamagedFile(filePath_, "Subnet list");
+      if (copy.empty()) {
+        told = "The subnet list [" + filePath_.string() + "] could not be read (" + damage +
+               ") and is left as it is. Vorlign searches the local network interface until Network Settings saves "
+               "a list.";
+      } else {
+        result = SaveSubnets();
+        told = "The subnet list [" + filePath_.string() + "] could not be read (" + damage + "); it was kept as [" +
+               copy.string() +
+               "]. Vorlign starts with the local network interface alone: add the other subnets again in Network "
+               "Settings.";
+      }
     }
-    return SaveSubnets();
+    UiServices().MessageBox(told, kProgramTitle, MB_OK | MB_ICONWARNING);
+    return result;
   VK_CATCH_RETURN("CVkSubnetManager::Init()", false)
 }
 
@@ -73,7 +103,10 @@ bool CVkSubnetManager::SaveSubnets() {
   VK_TRY
     std::lock_guard<std::recursive_mutex> g(lock_);
     CVkSubnetLoader loader;
-    return loader.SaveSubnet(filePath_, localAddr_, subnets_, multicast_);
+    if (loader.SaveSubnet(filePath_, localAddr_, subnets_, multicast_)) return true;
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "CVkSubnetManager::SaveSubnets: Failed to save xml file: [%s]",
+                                      filePath_.string().c_str());
+    return false;
   VK_CATCH_RETURN("CVkSubnetManager::SaveSubnets()", false)
 }
 

@@ -41,8 +41,11 @@ class CVkSubnetManager {
 
   // Loads Subnet.xml; keeps it when its local address still belongs to this
   // PC (or is "0.0.0.0"), else picks a local address, adds the PC's own
-  // subnets and writes the file.
+  // subnets and writes the file. A file that is there but cannot be read is
+  // first kept aside ("<name>.damaged-<stamp>"), or, when it cannot be
+  // copied, left as it is and not written; the user is told either way.
   bool Init();
+  // False when the file could not be written (logged; the values stay).
   bool SaveSubnets();
 
   // Adds the entry unless it is empty, has no "[", or an existing bracketed

@@ -1,10 +1,13 @@
 #include "vorlign/core/DamagedFile.h"
 
 #include <ctime>
+#include <string>
 #include <system_error>
 
 #include "platform/Clock.h"
 #include "vorlign/core/LogFile.h"
+
+namespace vkfiles {
 
 std::filesystem::path KeepDamagedFile(const std::filesystem::path& path, const char* what, std::string* error) {
   std::error_code ec;
@@ -33,3 +36,5 @@ std::filesystem::path KeepDamagedFile(const std::filesystem::path& path, const c
                                     path.string().c_str(), copy.string().c_str());
   return copy;
 }
+
+}  // namespace vkfiles

@@ -1,13 +1,18 @@
 #pragma once
-// A file that exists but could not be read is copied beside it, under a name
-// that says so, before anything of this run replaces it:
+// A file of the program's that is there but could not be read is copied
+// beside it before anything replaces it, so what it held is never lost:
 // "<name>.damaged-YYYYmmdd_HHMMSS" (with "-2", "-3", ... when that name is
-// taken: a copy is never overwritten).
+// taken: a copy is never overwritten), stamped with the program's clock.
 #include <filesystem>
 #include <string>
 
-// The copy, logged with `what` naming the file ("Device database"). Empty
-// when the path is no regular file (nothing to keep) or when the copy failed;
-// then `error`, when given, says why.
+namespace vkfiles {
+
+// Keeps the copy and logs it, naming the file as `what` ("Device database").
+// Returns the copy's path; empty when there is no regular file to keep (a
+// first run, or a folder in its place) or the copy failed (logged too); then
+// `error`, when given, says why.
 std::filesystem::path KeepDamagedFile(const std::filesystem::path& path, const char* what,
                                       std::string* error = nullptr);
+
+}  // namespace vkfiles

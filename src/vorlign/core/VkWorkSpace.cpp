@@ -268,7 +268,7 @@ HRESULT CVkWorkSpace::ReadWorkSpaceFile() {
 HRESULT CVkWorkSpace::KeepDamagedWorkSpace(const std::string& reason) {
   damaged_ = true;
   std::string error;
-  damagedCopy_ = KeepDamagedFile(workspaceFile_, "Workspace file", &error);
+  damagedCopy_ = vkfiles::KeepDamagedFile(workspaceFile_, "Workspace file", &error);
   std::string text = "The workspace file " + workspaceFile_.string() + " could not be read (" + reason + ").\n";
   if (!damagedCopy_.empty()) {
     text += "It is kept as " + damagedCopy_.string() + ".\n";
@@ -289,7 +289,7 @@ bool CVkWorkSpace::CanSaveOverDamagedFile() {
   std::error_code ec;
   if (!fs::exists(workspaceFile_, ec) && !ec) return true;
   std::string error;
-  damagedCopy_ = KeepDamagedFile(workspaceFile_, "Workspace file", &error);
+  damagedCopy_ = vkfiles::KeepDamagedFile(workspaceFile_, "Workspace file", &error);
   if (!damagedCopy_.empty()) return true;
   ReportSaveFailure("it could not be read at start and no copy of it could be kept" +
                     (error.empty() ? std::string() : ": " + error));

@@ -47,6 +47,7 @@ struct ConfigTextImport {
   std::string error;              // why nothing was applied
   std::vector<int> skippedLines;  // records not imported or cut, by line, each logged
   int stopLine = 0;               // where reading stopped with text still to come (0: none)
+  bool byteOrderMark = false;     // ... at line 1, which began with a UTF-8 byte-order mark
 };
 
 class IDeviceServices {

@@ -4,10 +4,15 @@
 // maintenance tools' text reader.
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "corvane/model/Archive.h"
 #include "corvane/model/SCCommonCfg.h"
@@ -57,14 +62,16 @@ constexpr LengthRule kLengthRules[] = {
     {5, 0, LoadAction::Refuse},
 };
 
-LoadAction ActionFor(int variant, uint64_t length) {
+// The rule for the file's length: its own, else the variant's rule for any
+// other length.
+LengthRule RuleFor(int variant, uint64_t length) {
   const LengthRule* fallback = nullptr;
   for (const auto& rule : kLengthRules) {
     if (rule.variant != variant) continue;
-    if (rule.length == length) return rule.action;
+    if (rule.length == length) return rule;
     if (rule.length == 0) fallback = &rule;
   }
-  return fallback ? fallback->action : LoadAction::Refuse;
+  return fallback ? *fallback : LengthRule{variant, 0, LoadAction::Refuse};
 }
 
 struct VariantTexts {
@@ -111,10 +118,55 @@ std::string ImportNotice(const std::string& path, const ConfigTextImport& import
   if (imported.stopLine > 0) {
     if (!text.empty()) text += "\n";
     text += "Reading of [" + path + "] stopped at line " + std::to_string(imported.stopLine) +
-            ": a blank line, or a line that does not begin with \"(\", ends the records. The rest of the file was "
-            "not read.";
+            (imported.byteOrderMark
+                 ? ": the file begins with a UTF-8 byte-order mark (the bytes EF BB BF), so that line does not begin "
+                   "with \"(\". Save the file without the byte-order mark and load it again."
+                 : ": a blank line, or a line that does not begin with \"(\", ends the records.") +
+            " The rest of the file was not read.";
   }
   return text;
+}
+
+// The whole file, or why it cannot be read.
+bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes, std::string& reason) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    reason = std::make_error_code(std::errc::is_a_directory).message();
+    return false;
+  }
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    reason = std::generic_category().message(errno);
+    return false;
+  }
+  uint8_t chunk[65536];
+  size_t n = 0;
+  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+  const bool failed = std::ferror(file) != 0;
+  const int error = errno;
+  std::fclose(file);
+  if (failed) reason = std::generic_category().message(error);
+  return !failed;
+}
+
+// Reads the file's bytes into the model; false, with what is wrong, when the
+// reading fails or, for a file whose length no rule names, ends before the
+// last byte (a named length is the model's own, whose tail older readers skip).
+bool ReadsWhole(CSCCommonCfg& model, const std::vector<uint8_t>& bytes, bool toTheEnd, std::string& damage) {
+  corvane::Archive ar{std::span<const uint8_t>(bytes)};
+  try {
+    model.Serialize(ar);
+  } catch (const corvane::ArchiveException& e) {
+    damage = e.cause() == corvane::ArchiveException::endOfFile ? "ends before the configuration does."
+                                                               : std::string("could not be read (") + e.what() + ").";
+    return false;
+  }
+  if (toTheEnd && ar.Position() < bytes.size()) {
+    damage = "holds " + std::to_string(bytes.size() - ar.Position()) +
+             " bytes after the end of the configuration: it is damaged or of another kind.";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -156,32 +208,56 @@ int CVkSystemController::LoadConfiguration() {
       const std::string notImported = ImportNotice(chosen, imported);
       if (!notImported.empty()) UiServices().MessageBox(notImported, kProgramTitle, MB_OK);
     } else {
-      model->ClearData();
-      std::error_code ec;
-      const uint64_t length = std::filesystem::file_size(path, ec);
-      corvane::Archive ar(path, corvane::Archive::load, corvane::Archive::kDefaultBufferSize);
-      if (ec || !ar.IsOpen()) {
+      // The model changes only once the whole file has been read: a file that
+      // cannot be read, is refused, or ends early or late leaves it as it was.
+      std::vector<uint8_t> bytes;
+      std::string reason;
+      if (!ReadWholeFile(path, bytes, reason)) {
+        UiServices().MessageBox("Failed to read [" + chosen + "]: " + reason, kProgramTitle, MB_OK);
         CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
                                           "Load Configuration Error: Failed open the configuration file.");
         FailUpload();
         return 0;
       }
-      switch (ActionFor(variant, length)) {
+      const auto refuseDamaged = [&](const std::string& why) {
+        UiServices().MessageBox(
+            "The configuration file [" + chosen + "] " + why + " The configuration in memory was not changed.",
+            kProgramTitle, MB_OK);
+        CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Load Configuration Error: [%s] %s", chosen.c_str(),
+                                          why.c_str());
+        FailUpload();
+        return 0;
+      };
+      std::string damage;
+      const LengthRule rule = RuleFor(variant, bytes.size());
+      const bool toTheEnd = rule.length == 0;
+      switch (rule.action) {
         case LoadAction::Refuse:
           UiServices().MessageBox(texts->mismatch, kProgramTitle, MB_OK);
           return 0;
-        case LoadAction::Read:
+        case LoadAction::Read: {
+          // A trial read into a model of the same kind and limits first.
+          std::unique_ptr<CSCCommonCfg> trial =
+              CSCCommonCfg::CreateConfiguration(model->GetConfigureVersion(), nullptr);
+          if (!trial) return refuseDamaged("could not be read (out of memory).");
+          trial->CopyFrom(model.get(), 1);
+          trial->ClearData();
+          trial->SetUseOldInterface(model->GetUseOldInterface());
+          if (!ReadsWhole(*trial, bytes, toTheEnd, damage)) return refuseDamaged(damage);
+          model->ClearData();
           model->SetPathName(chosen);
+          corvane::Archive ar{std::span<const uint8_t>(bytes)};
           model->Serialize(ar);
           model->SetPathName(chosen);
           break;
+        }
         case LoadAction::ConvertFromFirst: {
           if (UiServices().MessageBox(kConvertQuestion, kProgramTitle, MB_YESNO | MB_ICONWARNING) != IDYES) return 0;
           auto* target = dynamic_cast<CSystemCtrlConfig_V2*>(model.get());
           if (target == nullptr) return 0;
-          model->SetPathName(chosen);
           auto old = std::make_unique<CSystemCtrlConfig_V1>();
-          old->Serialize(ar);
+          if (!ReadsWhole(*old, bytes, toTheEnd, damage)) return refuseDamaged(damage);
+          model->SetPathName(chosen);
           target->ConvertFromOldVersion(old.get());
           model->SetPathName(chosen);
           model->SetModified(1);
@@ -189,9 +265,9 @@ int CVkSystemController::LoadConfiguration() {
         }
         case LoadAction::ConvertFromSecond: {
           if (UiServices().MessageBox(kConvertQuestion, kProgramTitle, MB_YESNO | MB_ICONWARNING) != IDYES) return 0;
-          model->SetPathName(chosen);
           auto old = std::make_unique<CSystemCtrlConfig_V2>();
-          old->Serialize(ar);
+          if (!ReadsWhole(*old, bytes, toTheEnd, damage)) return refuseDamaged(damage);
+          model->SetPathName(chosen);
           model->CopyFrom(old.get(), 0);
           model->SetPathName(chosen);
           model->SetModified(1);

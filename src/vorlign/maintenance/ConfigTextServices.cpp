@@ -13,6 +13,7 @@ ConfigTextImport HeadlessDeviceServices::ReadConfigurationText(CSCCommonCfg& mod
   result.error = reader.GetError();
   result.skippedLines = reader.GetSkippedLines();
   result.stopLine = reader.GetStopLine();
+  result.byteOrderMark = reader.StoppedAtByteOrderMark();
   return result;
 }
 

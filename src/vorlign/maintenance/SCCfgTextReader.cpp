@@ -207,6 +207,7 @@ bool CSCCfgTextReader::ReadFile(const std::string& path) {
     error_.clear();
     skipped_.clear();
     stoppedAt_ = 0;
+    stoppedAtMark_ = false;
     path_ = path;
     {
       CSCCfgTextFile check;
@@ -252,6 +253,7 @@ void CSCCfgTextReader::ImportLines(const std::string& path) {
     if (!model_) return;
     path_ = path;
     stoppedAt_ = 0;
+    stoppedAtMark_ = false;
     CSCCfgTextFile file;
     if (!file.Open(path)) {
       error_ = "Failed to read [" + path + "]: " + file.Error();
@@ -355,11 +357,13 @@ bool Blank(const std::string& line) { return line.find_first_not_of(" \t\r\n") =
 
 void CSCCfgTextReader::NoteStop(CSCCfgTextFile& file) {
   // Blank lines at the end lose nothing; any other text from here on is not read.
+  const bool mark = line_ == 1 && file.LastLine().rfind("\xEF\xBB\xBF", 0) == 0;
   bool rest = !Blank(file.LastLine());
   std::string line;
   while (!rest && file.ReadLine(line)) rest = !Blank(line);
   if (!rest) return;
   stoppedAt_ = line_;
+  stoppedAtMark_ = mark;
   CLogFile::GetInstance()->WriteLog(LOG_TYPE_WARNING,
                                     "Configuration text [%s] line %d: a blank line or a line that does not begin "
                                     "with \"(\" ends the records; the rest of the file was not read",

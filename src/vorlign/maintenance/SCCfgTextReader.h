@@ -47,6 +47,8 @@ class CSCCfgTextReader {
   // or one that does not begin with "(" ends the records); 0 when the file
   // was read to its end.
   int GetStopLine() const { return stoppedAt_; }
+  // Whether that line was the first and began with a UTF-8 byte-order mark.
+  bool StoppedAtByteOrderMark() const { return stoppedAtMark_; }
 
   static int KeywordCode(const std::string& keyword);
 
@@ -146,6 +148,7 @@ class CSCCfgTextReader {
   std::string error_;
   std::vector<int> skipped_;
   int stoppedAt_ = 0;
+  bool stoppedAtMark_ = false;
   int line_ = 0;
 
   // Reading stopped at the current line: notes it when text follows.

@@ -19,7 +19,7 @@ bool CVkDBHarnwell::LoadDevicesFromXML(const std::filesystem::path& path) {
     CVkDeviceList loaded;
     CVkDBDeviceLoader loader;
     const bool result = loader.LoadDevices(path, loaded);
-    if (!result) KeepDamagedFile(path, "Device database");
+    if (!result) vkfiles::KeepDamagedFile(path, "Device database");
     // Also after a failure: the devices read before it are kept.
     std::lock_guard<std::recursive_mutex> guard(lock_);
     devices_.insert(devices_.end(), loaded.begin(), loaded.end());

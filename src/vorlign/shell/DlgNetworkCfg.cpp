@@ -278,7 +278,11 @@ void CDlgNetworkCfg::OnOK() {
     subnets.SetSubnets(map);
     const bool multicast = findControl<QCheckBox>(IDC_MULTICAST)->isChecked();
     subnets.SetMulticast(multicast);
-    subnets.SaveSubnets();
+    if (!subnets.SaveSubnets())
+      MessageBox(QString::fromStdString("The subnet list could not be saved to [" + subnets.GetFilePath().string() +
+                                        "]. The changes are used until Vorlign is closed; check that the file and "
+                                        "its folder may be written."),
+                 shellui::kAppTitle, MB_OK | MB_ICONWARNING);
     RestartDiscovery(multicast);
   VK_CATCH_VOID("CDlgNetworkCfg::OnOK()")
   EndDialog(IDOK);

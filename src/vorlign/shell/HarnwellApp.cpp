@@ -2,10 +2,17 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QThread>
 
+#include <filesystem>
+#include <string>
+
+#include "platform/AtomicFile.h"
+#include "platform/DialogResults.h"
 #include "platform/Settings.h"
 #include "vkdialog/DialogBase.h"
 #include "vkdialog/ModalSeam.h"
+#include "vkdialog/ThreadHandover.h"
 #include "vorlign/core/CrashLog.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
@@ -14,7 +21,27 @@
 
 namespace {
 CHarnwellApp* g_app = nullptr;
+
+// A settings file that is there but cannot be read is left as it is (the
+// run uses the defaults): logged and told once, on the window thread.
+void TellUnreadableSettings(const std::filesystem::path& file, const std::string& reason) {
+  CLogFile::GetInstance()->WriteLog(
+      LOG_TYPE_EVENT, "Settings file [%s] could not be read (%s): the defaults are used and the file is not changed.",
+      file.string().c_str(), reason.c_str());
+  const std::string text = "The settings file [" + file.string() + "] could not be read: " + reason +
+                           ".\n\nVorlign starts with the default window layout and settings and leaves the file "
+                           "as it is. Make it readable and start Vorlign again to use it.";
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr) return;
+  const auto show = [text] {
+    vkui::MessageBox(nullptr, QString::fromStdString(text), "Vorlign", MB_OK | MB_ICONWARNING);
+  };
+  if (QThread::currentThread() == app->thread())
+    show();
+  else
+    vkui::InvokeQueued(app, show);
 }
+}  // namespace
 
 int& OnlineUpdateRemind() {
   static int value = 1;
@@ -60,7 +87,13 @@ bool CHarnwellApp::InitInstance(CMainFrame::Options options) {
       return false;
     }
     CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
+    // Saves killed halfway in an earlier run left their temporaries; no other
+    // instance writes now.
+    for (const std::filesystem::path& folder : {ws->GetWorkSpaceFolder(), ws->GetTempPath(), ws->GetSavedConfigsPath(),
+                                                platform::settings::SettingsFile().parent_path()})
+      platform::AtomicFile::RemoveStaleTempsIn(folder);
     CLogFile::GetInstance()->SetLogFile(ws->GetLogPath(), "VlgLog");
+    platform::settings::SetReadFailureHandler(TellUnreadableSettings);
     OnlineUpdateRemind() = platform::settings::GetInt("State", "Online-Update-Remind", 1);
     BuildFonts();
     QApplication::setFont(controlFont_, "QDockWidget");
@@ -81,6 +114,7 @@ bool CHarnwellApp::InitInstance(CMainFrame::Options options) {
 
 int CHarnwellApp::ExitInstance() {
   platform::settings::SetInt("State", "Online-Update-Remind", OnlineUpdateRemind());
+  platform::settings::SetReadFailureHandler(nullptr);
   instance_.Release();
   return 0;
 }

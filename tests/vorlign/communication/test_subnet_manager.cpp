@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "LogText.h"
+#include "ScriptedUiServices.h"
 #include "TestSupport.h"
 #include "vorlign/communication/VkSubnetLoader.h"
 #include "vorlign/communication/VkSubnetManager.h"
@@ -158,6 +159,79 @@ TEST_F(SubnetManagerTest, UnreadableOrRootlessFileIsRebuilt) {
   EXPECT_NE(
       LogText().find("CVkSubnetLoader::LoadSubnet: Failed to load xml file: [" + (dir / "Subnet.xml").string() + "]"),
       std::string::npos);
+}
+
+// The copies of a damaged file kept beside it.
+std::vector<std::filesystem::path> KeptCopies(const std::filesystem::path& file) {
+  std::vector<std::filesystem::path> copies;
+  for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
+    if (e.path().filename().string().rfind(file.filename().string() + ".damaged-", 0) == 0) copies.push_back(e.path());
+  return copies;
+}
+
+TEST_F(SubnetManagerTest, ADamagedFileIsKeptAsideAndTheUserTold) {
+  const std::string whole =
+      "<NetWorkCfg>\n\t\t<LocalAddr>192.168.1.5</LocalAddr>\n\t\t<SubnetList>\n\t\t\t\t<Subnet "
+      "subnet=\"10.9.255.255[/][Studio B]\" select=\"true\"/>\n\t\t</SubnetList>\n\t\t<Multicast>true</Multicast>\n"
+      "</NetWorkCfg>";
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* reason;  // the parser's words
+  } cases[] = {
+      {"truncated", whole.substr(0, 90), "Error parsing element attribute"},
+      {"empty", "", "No document element found"},
+      {"garbage", "\x01\x02garbage\xff", "No document element found"},
+  };
+  const auto file = dir / "Subnet.xml";
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    for (const auto& copy : KeptCopies(file)) std::filesystem::remove(copy);
+    vktest::WriteAll(file, k.bytes);
+    vktest::ScriptedUiServices ui;
+    vktest::ScopedUiServices uiScope(ui);
+    CVkSubnetManager fresh;
+    fresh.SetFilePath(file);
+    fresh.SetInterfaceSource([] { return std::vector<LocalInterface>{Iface("eth0", "192.168.1.5", "255.255.255.0")}; });
+    EXPECT_TRUE(fresh.Init());
+    const auto copies = KeptCopies(file);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(vktest::ReadAll(copies[0]), k.bytes) << "the original bytes are kept";
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].text, "The subnet list [" + file.string() + "] could not be read (" + k.reason +
+                                      "); it was kept as [" + copies[0].string() +
+                                      "]. Vorlign starts with the local network interface alone: add the other "
+                                      "subnets again in Network Settings.");
+    EXPECT_EQ(ui.Boxes()[0].caption, "Vorlign");
+    // Usable: the local interface is searched, and the file is whole again.
+    EXPECT_EQ(fresh.GetLocalAddr(), "192.168.1.5");
+    EXPECT_EQ(fresh.GetSubnets(),
+              (SubnetMap{{"192.168.1.255[192.168.1.5/255.255.255.0][Local Network Interface]", true}}));
+    EXPECT_NE(File().find("<LocalAddr>192.168.1.5</LocalAddr>"), std::string::npos);
+  }
+  for (const auto& copy : KeptCopies(file)) std::filesystem::remove(copy);
+
+  // A folder in the file's place: nothing to copy, so nothing is written.
+  std::filesystem::remove(file);
+  std::filesystem::create_directories(file / "inside");
+  vktest::ScriptedUiServices ui;
+  vktest::ScopedUiServices uiScope(ui);
+  CVkSubnetManager fresh;
+  fresh.SetFilePath(file);
+  fresh.SetInterfaceSource([] { return std::vector<LocalInterface>{Iface("eth0", "192.168.1.5", "255.255.255.0")}; });
+  EXPECT_FALSE(fresh.Init());
+  EXPECT_TRUE(std::filesystem::is_directory(file / "inside"));
+  EXPECT_TRUE(KeptCopies(file).empty());
+  EXPECT_EQ(fresh.GetLocalAddr(), "192.168.1.5");
+  EXPECT_EQ(ui.BoxTexts(), std::vector<std::string>{"The subnet list [" + file.string() +
+                                                    "] could not be read (it is no file) and is left "
+                                                    "as it is. Vorlign searches the local network interface until "
+                                                    "Network Settings saves a list."});
+  // The save the dialog makes is refused and logged; the values stay.
+  EXPECT_FALSE(fresh.SaveSubnets());
+  EXPECT_NE(LogText().find("CVkSubnetManager::SaveSubnets: Failed to save xml file: [" + file.string() + "]"),
+            std::string::npos);
+  EXPECT_EQ(fresh.GetLocalAddr(), "192.168.1.5");
 }
 
 TEST_F(SubnetManagerTest, AddSubnetRefusesEntriesWithoutBracketOrWithAKnownAddressPart) {

@@ -64,20 +64,20 @@ TEST(ScLoadFile, FileLengthDecidesReadConversionOrRefusal) {
   } cases[] = {
       {1, "first.cfg", 0, 1, nullptr, "FIRST", 0},
       {1, "first_long.cfg", 0, 1, nullptr, "FIRST", 0},
-      {1, "second.cfg", 0, 0, "The configuration file doesn't match with Tovik type.", "", 0},
+      {1, "second.cfg", 0, 0, "The configuration file doesn't match with Tovik type.", "BEFORE", 0},
       {2, "first.cfg", IDYES, 1, nullptr, "FIRST", 1},
-      {2, "first_long.cfg", IDNO, 0, nullptr, "", 0},
+      {2, "first_long.cfg", IDNO, 0, nullptr, "BEFORE", 0},
       {2, "second.cfg", 0, 1, nullptr, "SECOND", 0},
       {2, "second_long.cfg", 0, 1, nullptr, "SECOND", 0},
-      {2, "other.cfg", 0, 0, "The configuration file doesn't match with Tovik type.", "", 0},
+      {2, "other.cfg", 0, 0, "The configuration file doesn't match with Tovik type.", "BEFORE", 0},
       {3, "first_long.cfg", IDYES, 1, nullptr, "FIRST", 1},
       {3, "second.cfg", IDYES, 1, nullptr, "SECOND", 1},
-      {3, "second_long.cfg", IDNO, 0, nullptr, "", 0},
+      {3, "second_long.cfg", IDNO, 0, nullptr, "BEFORE", 0},
       {3, "own", 0, 1, nullptr, "OWN", 0},
       {4, "own", 0, 1, nullptr, "OWN", 0},
-      {4, "other.cfg", 0, 0, "The configuration file doesn't match with Tarvo-Lunet type.", "", 0},
+      {4, "other.cfg", 0, 0, "The configuration file doesn't match with Tarvo-Lunet type.", "BEFORE", 0},
       {5, "own", 0, 1, nullptr, "OWN", 0},
-      {5, "second.cfg", 0, 0, "The configuration file doesn't match with Melko type.", "", 0},
+      {5, "second.cfg", 0, 0, "The configuration file doesn't match with Melko type.", "BEFORE", 0},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(std::to_string(k.version) + " " + k.file);
@@ -110,7 +110,7 @@ TEST(ScLoadFile, FileLengthDecidesReadConversionOrRefusal) {
       EXPECT_EQ(ui.Boxes()[0].type, MB_YESNO | MB_ICONWARNING);
     }
     ExpectProgramCaptions(ui);
-    EXPECT_EQ(sctx::SystemNameOf(*model), k.name) << "a refused file leaves the model cleared";
+    EXPECT_EQ(sctx::SystemNameOf(*model), k.name) << "a refused file leaves the model as it was";
     EXPECT_EQ(model->IsModified(), k.modified);
     EXPECT_EQ(model->IsLoadedfromFile(), k.result);
     if (k.result == 1) {
@@ -224,7 +224,13 @@ TEST(ScLoadFile, TheBoxCountsEveryRecordLeftOutAndSaysWhereReadingStopped) {
        "5 lines of [" + mixed.string() + "] were not imported (first: line 2); see the log.\nReading of [" +
            mixed.string() + "] stopped at line 9" + stop,
        1},
-      {bom, "Reading of [" + bom.string() + "] stopped at line 1" + stop, -1},
+      // The mark is named: the line visibly begins with "(".
+      {bom,
+       "Reading of [" + bom.string() +
+           "] stopped at line 1: the file begins with a UTF-8 byte-order mark (the bytes EF BB BF), so that line "
+           "does not begin with \"(\". Save the file without the byte-order mark and load it again. The rest of the "
+           "file was not read.",
+       -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path.string());
@@ -309,4 +315,103 @@ TEST(ScLoadFile, TheChosenFolderIsOfferedByTheNextDialog) {
   ASSERT_EQ(dialogs.size(), 2u);
   EXPECT_EQ(dialogs[1].initialPath, dir.Path().string());
   CVkWorkSpace::GetInstance()->SetCurRouterConfigPath(before);
+}
+
+TEST(ScLoadFile, ADamagedConfigurationFileIsRefusedAndTheModelKeptAsItWas) {
+  vktest::TempDir dir;
+  // The garbage that a damaged head holds, the same on every run.
+  std::vector<uint8_t> garbage(4096);
+  for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>(i * 37 + 11);
+  const auto join = [](std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const auto cut = [](std::vector<uint8_t> a, size_t length) {
+    a.resize(length);
+    return a;
+  };
+  const auto imageOfVersion = [](int version) {
+    UnitPair u(ClassOf(version));
+    u.pair->CreateConfiguration(version);
+    sctx::Rename(*u.pair->GetConfiguration(), "FROM FILE");
+    return sctx::ImageOf(*u.pair->GetConfiguration());
+  };
+  const auto second = imageOfVersion(2);
+  const auto third = imageOfVersion(3);
+  const auto melko = imageOfVersion(5);
+  ASSERT_GT(third.size(), 1000000u);
+  std::filesystem::create_directory(dir / "folder.cfg");
+
+  const std::string tovik = "The configuration file doesn't match with Tovik type.";
+  const auto damaged = [&](const char* name, const std::string& why) {
+    return "The configuration file [" + (dir / name).string() + "] " + why +
+           " The configuration in memory was not changed.";
+  };
+  const struct {
+    int version;
+    const char* name;
+    std::vector<uint8_t> bytes;  // written unless the name is a folder or missing
+    std::string box;
+  } cases[] = {
+      {2, "truncated2.cfg", cut(second, 1000000), tovik},
+      {2, "garbagehead2.cfg", join(garbage, second), tovik},
+      {2, "empty2.cfg", {}, tovik},
+      {2, "melko2.cfg", melko, tovik},
+      {3, "truncated3.cfg", cut(third, 1000000), damaged("truncated3.cfg", "ends before the configuration does.")},
+      // The garbage reads as counts that end the reading early.
+      {3, "garbagehead3.cfg", join(garbage, third),
+       damaged("garbagehead3.cfg",
+               "holds 5637 bytes after the end of the configuration: it is damaged or of another kind.")},
+      {3, "tail3.cfg", join(third, {1, 2, 3}),
+       damaged("tail3.cfg", "holds 3 bytes after the end of the configuration: it is damaged or of another kind.")},
+      {3, "empty3.cfg", {}, damaged("empty3.cfg", "ends before the configuration does.")},
+      {3, "melko3.cfg", melko, damaged("melko3.cfg", "ends before the configuration does.")},
+      {3, "folder.cfg", {}, "Failed to read [" + (dir / "folder.cfg").string() + "]: Is a directory"},
+      {3, "missing.cfg", {}, "Failed to read [" + (dir / "missing.cfg").string() + "]: No such file or directory"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    const auto path = dir / k.name;
+    if (std::string(k.name) != "folder.cfg" && std::string(k.name) != "missing.cfg")
+      WriteFile(path, k.bytes, k.bytes.size());
+    UnitPair u(ClassOf(k.version));
+    u.pair->CreateConfiguration(k.version);
+    auto model = u.pair->GetConfiguration();
+    sctx::Rename(*model, "EDITED");
+    model->SetPathName("edited.cfg");
+    model->SetModified(1);  // unsaved edits: the tab shows "*"
+    const auto before = sctx::ImageOf(*model);
+    const size_t logBefore = vktest::LogText().size();
+
+    vktest::ScriptedUiServices ui;
+    vktest::ScopedUiServices uiScope(ui);
+    ui.QueueFile(path.string());
+    EXPECT_EQ(u.pair->LoadConfiguration(), 0);
+    EXPECT_EQ(ui.BoxTexts(), std::vector<std::string>{k.box});
+    ExpectProgramCaptions(ui);
+    EXPECT_EQ(sctx::ImageOf(*model), before);
+    EXPECT_EQ(model->IsModified(), 1) << "the unsaved edits still ask to be saved";
+    EXPECT_EQ(model->GetPathName(), "edited.cfg");
+    EXPECT_EQ(model->IsLoadedfromFile(), 0);
+    const std::string log = vktest::LogText().substr(logBefore);
+    EXPECT_EQ(log.find("Finished loading"), std::string::npos);
+    if (k.box != tovik) {
+      EXPECT_NE(log.find("Load Configuration Error:"), std::string::npos);
+      EXPECT_EQ(u.primary.controller->GetTransferResult(), 0);
+      EXPECT_TRUE(u.primary.controller->UploadDoneEvent().IsSet());
+    }
+  }
+
+  // The same files whole load, also when made read-only.
+  const auto whole = dir / "whole3.cfg";
+  WriteFile(whole, third, third.size());
+  std::filesystem::permissions(whole, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  UnitPair u(ClassOf(3));
+  u.pair->CreateConfiguration(3);
+  vktest::ScriptedUiServices ui;
+  vktest::ScopedUiServices uiScope(ui);
+  ui.QueueFile(whole.string());
+  EXPECT_EQ(u.pair->LoadConfiguration(), 1);
+  EXPECT_EQ(ui.BoxTexts(), std::vector<std::string>{});
+  EXPECT_EQ(sctx::SystemNameOf(*u.pair->GetConfiguration()), "FROM FILE");
 }

@@ -358,6 +358,24 @@ class TestNetworkSettings : public QObject {
     QCOMPARE(rig.p2->starts.load(), 1);
   }
 
+  // Subnet.xml cannot be written (a folder in its place): OK says so, naming
+  // the file, and closes; the changes are used, discovery restarts.
+  void aFailedSaveIsToldNamingTheFile() {
+    vkui::ModalRecorder modal;
+    SettingsRig rig({Interface("eth0", "192.168.1.20", "255.255.255.0")});
+    std::filesystem::create_directories(rig.File() / "inside");
+    rig.Subnets()->InsertItem(rig.Subnets()->GetItemCount(), "10.9.255.255");
+    QCOMPARE(rig.Ok(), int(IDOK));
+    QCOMPARE(modal.Boxes().size(), size_t(1));
+    QCOMPARE(modal.Boxes()[0].text,
+             QString::fromStdString("The subnet list could not be saved to [" + rig.File().string() +
+                                    "]. The changes are used until Vorlign is closed; check that the file and its "
+                                    "folder may be written."));
+    QVERIFY(std::filesystem::is_directory(rig.File() / "inside"));
+    QCOMPARE(rig.subnets.GetSubnets().size(), size_t(1));
+    QCOMPARE(rig.p2->starts.load(), 1);
+  }
+
   void cancelChangesNothing() {
     SettingsRig rig({Interface("eth0", "192.168.1.20", "255.255.255.0")}, "0.0.0.0", {{"10.0.0.255[/][A]", true}});
     rig.SelectSubnet(0);

@@ -355,6 +355,61 @@ class TestStartup : public QObject {
     first.ExitInstance();
     QCOMPARE(platform::settings::GetString("State", "Online-Update-Remind", "missing"), std::string("1"));
   }
+
+  // A save killed halfway left 0-byte temporaries: the next start removes
+  // them, and nothing else.
+  void leftoversOfAKilledSaveGoAtStart() {
+    CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
+    const auto settingsFolder = platform::settings::SettingsFile().parent_path();
+    std::filesystem::create_directories(settingsFolder);
+    const std::filesystem::path gone[] = {ws->GetWorkSpaceFolder() / "WorkSpace.xml.tmp-1a2b-3c-0",
+                                          ws->GetWorkSpaceFolder() / "Subnet.xml.tmp-4d-5e-1",
+                                          settingsFolder / "Vorlign.ini.tmp-6f-70-2"};
+    const std::filesystem::path kept = ws->GetWorkSpaceFolder() / "notes.tmp-mine.txt";
+    for (const auto& file : gone) shelltest::WriteFile(file, "");
+    shelltest::WriteFile(kept, "x");
+    vkui::ModalRecorder boxes;
+    CHarnwellApp app;
+    shelltest::FrameRig rig;
+    QVERIFY(app.InitInstance(std::move(rig.options)));
+    for (const auto& file : gone) QVERIFY2(!std::filesystem::exists(file), file.c_str());
+    QVERIFY(std::filesystem::exists(kept));
+    std::filesystem::remove(kept);
+    QVERIFY(app.GetMainFrame()->close());
+    app.ExitInstance();
+  }
+
+  // A settings file that cannot be read (a folder in its place: root cannot
+  // read it either) is told once, kept, and the run starts with the defaults.
+  void unreadableSettingsFileIsKeptAndToldOnce() {
+    const auto file = platform::settings::SettingsFile();
+    std::filesystem::create_directories(file / "kept");
+    struct Cleanup {
+      std::filesystem::path file;
+      ~Cleanup() { std::filesystem::remove_all(file); }
+    } cleanup{file};
+    vkui::ModalRecorder boxes;
+    {
+      CHarnwellApp app;
+      shelltest::FrameRig rig;
+      QVERIFY(app.InitInstance(std::move(rig.options)));
+      QVERIFY(app.GetMainFrame());
+      app.GetMainFrame()->show();
+      QVERIFY(vktest::WaitForWindowExposed(app.GetMainFrame()));
+      QVERIFY(app.GetMainFrame()->close());  // saves the placement: refused
+      app.ExitInstance();
+    }
+    const QString expected = QString::fromStdString(
+        "The settings file [" + file.string() +
+        "] could not be read: Is a directory.\n\nVorlign starts with the default window layout and settings and "
+        "leaves the file as it is. Make it readable and start Vorlign again to use it.");
+    QCOMPARE(int(boxes.Boxes().size()), 1);
+    QCOMPARE(boxes.Boxes()[0].text, expected);
+    QVERIFY(std::filesystem::is_directory(file / "kept"));
+    QCOMPARE(vktest::CountOccurrences(shelltest::LogText(),
+                                      "Settings file [" + file.string() + "] could not be read (Is a directory)"),
+             size_t(1));
+  }
 };
 
 VK_SHELL_TEST_MAIN(TestStartup)
