@@ -115,7 +115,7 @@ struct Discarding : outest::Controller {
 };
 
 TEST(OnlineUpdateDiscard, SwitchingOffWhileTheOutcomeIsAwaitedWaitsForItAndUndoesOnlyWhatTheControllerDidNotTake) {
-  enum class Peer { TakesAll, RefusesTheSecond, NeverAnswers };
+  enum class Peer { TakesAll, RefusesTheSecond };
   struct Case {
     const char* what;
     Peer peer;
@@ -133,12 +133,7 @@ TEST(OnlineUpdateDiscard, SwitchingOffWhileTheOutcomeIsAwaitedWaitsForItAndUndoe
        "The system controller took the updated items before online update ended; they stay in its configuration.",
        MB_OK | MB_ICONINFORMATION},
       {"the second item refused", Peer::RefusesTheSecond, false, {true, false}, "", MB_OK | MB_ICONERROR},
-      {"no answer",
-       Peer::NeverAnswers,
-       false,
-       {false, false},
-       "Failed to send the updated items. They have been discarded.",
-       MB_OK | MB_ICONERROR},
+
       {"the wait stopped by the user",
        Peer::TakesAll,
        true,
@@ -151,8 +146,7 @@ TEST(OnlineUpdateDiscard, SwitchingOffWhileTheOutcomeIsAwaitedWaitsForItAndUndoe
     SCOPED_TRACE(k.what);
     Discarding c(2);
     ASSERT_NE(c.model, nullptr);
-    c.device.SetScript(
-        Answering(k.peer == Peer::RefusesTheSecond ? std::set<int>{2} : std::set<int>{}, k.peer != Peer::NeverAnswers));
+    c.device.SetScript(Answering(k.peer == Peer::RefusesTheSecond ? std::set<int>{2} : std::set<int>{}, true));
     ASSERT_TRUE(c.Toggle()) << "online update on";
     c.Rename(1);
     c.Rename(2);
@@ -160,13 +154,7 @@ TEST(OnlineUpdateDiscard, SwitchingOffWhileTheOutcomeIsAwaitedWaitsForItAndUndoe
     c.device.AwaitFrames(kCommit, 1);
     ASSERT_TRUE(c.q.IsAwaitingDelivery());
     // The window thread runs the outcome only while the wait lets it.
-    c.view.whileWaiting = [&c, &k] {
-      if (k.peer == Peer::NeverAnswers) {
-        c.ticks += CVkSystemController::kDeliveryTimeoutMs;
-        c.n.member->CheckDelivery();
-      }
-      c.uiThread->Pump();
-    };
+    c.view.whileWaiting = [&c] { c.uiThread->Pump(); };
     c.view.stopWait = k.stopWait;
     c.view.answers = {IDYES};
     c.paneFrame.calls.clear();
@@ -366,6 +354,185 @@ TEST(OnlineUpdateDiscard, DeleteUndoAndRedoDoNothingAndAreGreyedWhileTheOutcomeI
   EXPECT_TRUE(c.view.boxes.empty());
   c.Settle(c.q);
   EXPECT_TRUE(c.q.CanDelete());
+}
+
+namespace {
+
+// When the controller answers the commit of a Send Update (its items are
+// answered at once): within the time-out, after it, never, or the connection
+// goes after the time-out instead.
+enum class Answer { InTime, Late, Never, Dropped };
+
+vktest::ScriptedP2Peer::Script AnsweringTheCommit(Answer answer) {
+  auto base = outest::TakingChanges();
+  return [=](const vktest::ScriptedP2Peer::Frame& f) -> std::vector<vktest::PeerBytes> {
+    if (f.type == kSetLevel) return {vktest::PeerFrame(SCMsg::Ack, vktest::PeerWords32({kSetLevel, 0}))};
+    if (answer == Answer::InTime && f.type == kCommit)
+      return {vktest::PeerFrame(SCMsg::Ack, vktest::PeerWords32({kCommit, 0}))};
+    if (answer != Answer::InTime && (f.type == kCommit || f.type == SCMsg::RequestPing)) return {};
+    return base(f);
+  };
+}
+
+const std::string kNotAnswered =
+    "The system controller has not answered Send Update yet, so whether it takes the updated items is not known: "
+    "they stay in the list until its answer comes.";
+const std::string kLost =
+    "The connection to the system controller went before it answered Send Update, so whether it took the updated "
+    "items is not known. The updated items stay in the list. When it comes back, the configuration it holds is "
+    "shown.";
+const std::string kNothingSentTwice =
+    "The system controller has not answered the last Send Update yet: nothing is sent until its answer has come.";
+const std::string kKeptUnknown =
+    "The changes shown here (it had not answered Send Update, so whether it took them is not known) have been kept "
+    "in the file";
+
+// The pair loses its controller and takes the configuration it comes back with.
+void ComesBack(Discarding& c) {
+  ASSERT_TRUE(ControllerGoes(c));
+  c.n.member->SetActive(false);
+  c.n.pair->SetActive(false);
+  c.n.pair->QueuePairCheck(nullptr);
+  ASSERT_TRUE(vktest::Eventually([&] {
+    c.uiThread->Pump();
+    auto now = c.n.pair->GetConfiguration();
+    return now && now != c.model;
+  }));
+}
+
+}  // namespace
+
+// Only the controller's answer ends a send: the time-out passing says so
+// and keeps the rows; a late answer settles them as one in time, also after
+// a discard; a dropped connection leaves the decision to the configuration
+// the controller comes back with. Nothing is sent twice and no box calls a
+// change unsent that the controller may have committed.
+TEST(OnlineUpdateDiscard, TheCommitsAnswerDecidesTheSendWhenEverItComes) {
+  enum class User { LeavesOn, DiscardsDuringTheWait };
+  struct Case {
+    const char* what;
+    Answer answer;
+    User user;
+    std::vector<std::string> boxes;  // what the queue says, in order
+    bool taken;                      // the renames end as the controller's, unmodified
+    size_t rows;                     // rows left at the end
+    bool onlineUpdate;               // online update still on at the end
+  };
+  const std::string sinceDiscarded =
+      kNotAnswered + " Online update stays on; the changes made since have been discarded.";
+  const Case cases[] = {
+      {"in time, left on", Answer::InTime, User::LeavesOn, {}, true, 0, true},
+      {"late, left on", Answer::Late, User::LeavesOn, {kNotAnswered, kNothingSentTwice}, true, 0, true},
+      {"never, left on", Answer::Never, User::LeavesOn, {kNotAnswered, kNothingSentTwice}, false, 2, true},
+      {"dropped, left on", Answer::Dropped, User::LeavesOn, {kNotAnswered, kNothingSentTwice, kLost}, false, 2, true},
+      {"in time, discarded",
+       Answer::InTime,
+       User::DiscardsDuringTheWait,
+       {"The system controller took the updated items before online update ended; they stay in its configuration."},
+       true,
+       0,
+       false},
+      {"late, discarded",
+       Answer::Late,
+       User::DiscardsDuringTheWait,
+       {sinceDiscarded, kNothingSentTwice},
+       true,
+       0,
+       true},
+      {"never, discarded",
+       Answer::Never,
+       User::DiscardsDuringTheWait,
+       {sinceDiscarded, kNothingSentTwice},
+       false,
+       2,
+       true},
+      {"dropped, discarded",
+       Answer::Dropped,
+       User::DiscardsDuringTheWait,
+       {sinceDiscarded, kNothingSentTwice, kLost},
+       false,
+       2,
+       true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Discarding c(3);
+    ASSERT_NE(c.model, nullptr);
+    c.device.SetScript(AnsweringTheCommit(k.answer));
+    ASSERT_TRUE(c.Toggle());
+    c.Rename(1);
+    c.Rename(2);
+    c.q.OnSendUpdate();
+    c.device.AwaitFrames(kCommit, 1);
+    c.device.AwaitFrames(SCMsg::RequestPing, 2);
+    c.Rename(3);  // queued while the answer is awaited
+    auto timeOut = [&c] {
+      c.ticks += CVkSystemController::kDeliveryTimeoutMs;
+      c.n.member->CheckDelivery();
+      c.uiThread->Pump();
+    };
+    if (k.user == User::DiscardsDuringTheWait) {
+      c.view.answers = {IDYES};
+      c.view.whileWaiting = [&c, &k, &timeOut] {
+        if (k.answer != Answer::InTime) timeOut();
+        c.uiThread->Pump();
+      };
+      EXPECT_EQ(c.Toggle(), k.answer == Answer::InTime);
+      EXPECT_EQ(c.view.waits.size(), 1u);
+      // Undone at once: the change the send did not carry.
+      EXPECT_EQ(c.Name(3), Old(3));
+    } else if (k.answer == Answer::InTime) {
+      c.Settle(c.q);
+    } else {
+      timeOut();
+      EXPECT_TRUE(c.q.IsAwaitingDelivery()) << "the time-out is no outcome";
+      EXPECT_EQ(c.Rows(), 3u);
+    }
+    if (k.answer != Answer::InTime) {
+      ASSERT_TRUE(c.q.IsOutcomeLate());
+      EXPECT_EQ(c.model->IsOnlineUpdating(), 1);
+      EXPECT_EQ(c.model->IsModified(), 1);
+      c.q.OnSendUpdate();
+    }
+    if (k.answer == Answer::Late) {
+      c.device.Push(vktest::PeerFrame(SCMsg::Ack, vktest::PeerWords32({kCommit, 0})));
+      c.Settle(c.q);
+    }
+    if (k.answer == Answer::Dropped) {
+      ASSERT_TRUE(ControllerGoes(c));
+      c.n.member->CheckDelivery();
+      c.Settle(c.q);
+    }
+    EXPECT_EQ(c.device.Count(kSetLevel), 2u) << "nothing sent twice";
+    EXPECT_EQ(c.device.Count(kCommit), 1u);
+    EXPECT_EQ(c.QueueBoxes(), k.boxes);
+    EXPECT_TRUE(c.ui.BoxTexts().empty());
+    EXPECT_EQ(c.model->IsOnlineUpdating(), k.onlineUpdate ? 1 : 0);
+    EXPECT_EQ(c.q.IsAwaitingDelivery(), k.answer == Answer::Never);
+    // Level 3 was queued after the send: a discard undid it, otherwise it waits.
+    const bool thirdQueued = k.user == User::LeavesOn;
+    EXPECT_EQ(c.Rows(), k.rows + (thirdQueued ? 1 : 0));
+    EXPECT_EQ(c.Name(1), New(1));
+    EXPECT_EQ(c.Name(2), New(2)) << "nothing the controller may hold is undone";
+    EXPECT_EQ(c.Name(3), thirdQueued ? New(3) : Old(3));
+    EXPECT_EQ(c.model->IsModified(), k.taken && !thirdQueued ? 0 : 1);
+    if (k.taken) {
+      std::vector<std::string> differing;
+      ASSERT_TRUE(c.n.pair->SectionsChangedSinceMark(differing));
+      EXPECT_EQ(differing, thirdQueued ? std::vector<std::string>{"levels"} : std::vector<std::string>{})
+          << "the renames are the controller's";
+    }
+    if (k.answer == Answer::Dropped) {
+      // The configuration the controller comes back with decides; the
+      // changes are kept without being called unsent.
+      ComesBack(c);
+      const auto kept = c.ui.BoxTexts();
+      ASSERT_EQ(kept.size(), 1u);
+      EXPECT_NE(kept[0].find(kKeptUnknown), std::string::npos) << kept[0];
+      EXPECT_EQ(kept[0].find("not sent"), std::string::npos) << kept[0];
+      EXPECT_EQ(c.n.pair->GetConfiguration()->IsModified(), 0);
+    }
+  }
 }
 
 }  // namespace onlineupdate_discard
