@@ -522,10 +522,13 @@ void COnlineUpdateQueue::PlaceItem(std::unique_ptr<COnlineUpdateItem> added, boo
 
 void COnlineUpdateQueue::ClearAllUpdates() { DeleteAllUpdates(); }
 
-bool COnlineUpdateQueue::ConfirmDiscardUpdates() {
+bool COnlineUpdateQueue::ConfirmDiscardUpdates(const std::function<void()>& settled) {
   VK_TRY
     if (discardWaiting_) return false;  // asked again while it waits
-    if (IsEmpty()) return true;
+    if (IsEmpty()) {
+      if (settled) settled();
+      return true;
+    }
     if (view_->YesNoPrompt("Exit On-Line Update and Discard all changes ?") != IDYES) return false;
     // The controller may still take what was sent: what it takes must not be undone.
     if (awaiting_ && !late_ && !AwaitOutcome()) {
@@ -546,6 +549,8 @@ bool COnlineUpdateQueue::ConfirmDiscardUpdates() {
     std::pair<std::string, unsigned> notice;
     notice.swap(discardNotice_);
     DiscardAllUpdates();
+    // A configuration that arrives while the box is open finds the model settled.
+    if (settled) settled();
     if (!notice.first.empty()) view_->MessageBox(notice.first, "Vorlign", notice.second);
     return true;
   VK_CATCH_RETURN("CVkOnlineUpdateViewPane::ConfirmDiscardUpdates()", false)

@@ -113,8 +113,9 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
   // and one box says what became of the send. Stopping the wait keeps
   // online update on, with a box that says why. Past the time-out the rows
   // sent stay, awaiting the answer, and only the others are undone: online
-  // update stays on, and a box says so.
-  bool ConfirmDiscardUpdates() override;
+  // update stays on, and a box says so. `settled` runs once everything is
+  // undone, before the box that tells what became of the send.
+  bool ConfirmDiscardUpdates(const std::function<void()>& settled = {}) override;
   // "Send Update": the queue, then the commit. The rows sent are dropped,
   // and the model marked unmodified, only once the controller has shown it
   // read the commit (CVkHASystemcontroller::SendCommitAwaitingDelivery);

@@ -166,10 +166,13 @@ void CShellMainFrameOperations::ClearOnlineUpdates(bool smallScale) {
   });
 }
 
-bool CShellMainFrameOperations::ConfirmDiscardOnlineUpdates(bool smallScale) {
+bool CShellMainFrameOperations::ConfirmDiscardOnlineUpdates(bool smallScale, const std::function<void()>& settled) {
   bool discard = true;
   CShellUiServices::RunOnGuiThread([&] {
-    if (auto* pane = frame_.GetOnlineUpdatePane(smallScale)) discard = pane->ConfirmDiscardUpdates();
+    if (auto* pane = frame_.GetOnlineUpdatePane(smallScale))
+      discard = pane->ConfirmDiscardUpdates(settled);
+    else if (settled)
+      settled();
   });
   return discard;
 }

@@ -127,21 +127,29 @@ bool CVkHASystemCtrlUIInterface::CheckOnlineUpdateAllowed(const CVkDevicePtr& de
     return false;
   }
   const bool on = !model->IsOnlineUpdating();
-  model->SetOnlineUpdating(on ? 1 : 0);
   const bool small = UsesSmallScalePane(*pair);
   IMainFrameOperations& frame = MainFrameOperations();
-  if (frame.HasOnlineUpdatePane(small)) {
-    if (on) {
-      frame.ClearOnlineUpdates(small);
-    } else if (!frame.ConfirmDiscardOnlineUpdates(small)) {
-      model->SetOnlineUpdating(1);
+  if (on) {
+    model->SetOnlineUpdating(1);
+    if (frame.HasOnlineUpdatePane(small)) frame.ClearOnlineUpdates(small);
+    pair->MarkControllerState();
+  } else {
+    // Online update ends once the discard has settled the model, before any
+    // of its boxes: what arrives meanwhile (the controller's own
+    // configuration) finds it still on, or settled.
+    bool settled = false;
+    auto settle = [&] {
+      if (settled) return;
+      settled = true;
+      model->SetOnlineUpdating(0);
+      SettleDiscardedChanges(*pair, *model);
+    };
+    if (frame.HasOnlineUpdatePane(small) && !frame.ConfirmDiscardOnlineUpdates(small, settle)) {
+      if (settled) model->SetOnlineUpdating(1);
       return false;
     }
+    settle();
   }
-  if (on)
-    pair->MarkControllerState();
-  else
-    SettleDiscardedChanges(*pair, *model);
   frame.ShowOnlineUpdatePane(on, small);
   if (on) frame.SetOnlineUpdateController(pair, small);
   return true;

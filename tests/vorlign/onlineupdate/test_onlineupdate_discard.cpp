@@ -36,7 +36,9 @@ class PaneFrame : public FrameFake {
   std::vector<std::string> calls;
   bool HasOnlineUpdatePane(bool) override { return true; }
   void ClearOnlineUpdates(bool) override { pane->ClearAllUpdates(); }
-  bool ConfirmDiscardOnlineUpdates(bool) override { return pane->ConfirmDiscardUpdates(); }
+  bool ConfirmDiscardOnlineUpdates(bool, const std::function<void()>& settled) override {
+    return pane->ConfirmDiscardUpdates(settled);
+  }
   bool SetOnlineUpdateController(const CVkDevicePtr& controller, bool) override {
     pane->SetController(controller);
     return true;
@@ -532,6 +534,104 @@ TEST(OnlineUpdateDiscard, TheCommitsAnswerDecidesTheSendWhenEverItComes) {
       EXPECT_EQ(kept[0].find("not sent"), std::string::npos) << kept[0];
       EXPECT_EQ(c.n.pair->GetConfiguration()->IsModified(), 0);
     }
+  }
+}
+
+namespace {
+
+// The queue's boxes on a view that lets the test act while one is open.
+class ActingView : public ScriptedView {
+ public:
+  std::function<void(const std::string&)> onBox;
+  std::function<void()> onPrompt;
+  int MessageBox(const std::string& text, const std::string& caption, unsigned type) override {
+    if (onBox) onBox(text);
+    return ScriptedView::MessageBox(text, caption, type);
+  }
+  int YesNoPrompt(const std::string& question) override {
+    if (onPrompt) onPrompt();
+    return ScriptedView::YesNoPrompt(question);
+  }
+};
+
+}  // namespace
+
+// The controller comes back with its own configuration while the box that
+// tells what became of a discarded send is open: the model was settled and
+// online update ended before that box, so nothing is kept as unsent and no
+// box contradicts it. Online update stays on while the question and the
+// wait are open.
+TEST(OnlineUpdateDiscard, AConfigurationArrivingWhileTheDiscardsBoxIsOpenFindsTheModelSettled) {
+  enum class Peer { TakesAll, RefusesTheSecond, DropsTheConnection };
+  struct Case {
+    const char* what;
+    Peer peer;
+    std::string box;  // the discard's box
+  };
+  const Case cases[] = {
+      {"taken", Peer::TakesAll,
+       "The system controller took the updated items before online update ended; they stay in its configuration."},
+      {"the second refused", Peer::RefusesTheSecond, ""},
+      {"the connection goes during the wait", Peer::DropsTheConnection,
+       "The connection to the system controller went before it answered Send Update, so whether it took the "
+       "updated items is not known. The updated items have been discarded here. When it comes back, the "
+       "configuration it holds is shown."},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Discarding c(2);
+    ASSERT_NE(c.model, nullptr);
+    ActingView view;
+    c.q.SetView(&view);
+    const bool drops = k.peer == Peer::DropsTheConnection;
+    c.device.SetScript(drops ? AnsweringTheCommit(Answer::Never)
+                             : Answering(k.peer == Peer::RefusesTheSecond ? std::set<int>{2} : std::set<int>{}, true));
+    ASSERT_TRUE(c.Toggle());
+    c.Rename(1);
+    c.Rename(2);
+    c.q.OnSendUpdate();
+    c.device.AwaitFrames(kCommit, 1);
+
+    std::vector<int> onlineWhileAsked;
+    view.onPrompt = [&] { onlineWhileAsked.push_back(c.model->IsOnlineUpdating()); };
+    bool gone = false;
+    view.whileWaiting = [&] {
+      onlineWhileAsked.push_back(c.model->IsOnlineUpdating());
+      if (drops && !gone) {
+        gone = true;
+        ASSERT_TRUE(ControllerGoes(c));
+        c.n.member->CheckDelivery();
+      }
+      c.uiThread->Pump();
+    };
+    struct Seen {
+      int online = -1, modified = -1;
+      bool replaced = false;
+    } seen;
+    view.onBox = [&](const std::string&) {
+      seen.online = c.model->IsOnlineUpdating();
+      seen.modified = c.model->IsModified();
+      ComesBack(c);
+      seen.replaced = c.n.pair->GetConfiguration() != c.model;
+    };
+    view.answers = {IDYES};
+    EXPECT_TRUE(c.Toggle());
+    EXPECT_EQ(onlineWhileAsked.empty(), false);
+    for (int online : onlineWhileAsked) EXPECT_EQ(online, 1) << "on until the discard has settled";
+    const std::string box =
+        k.peer == Peer::RefusesTheSecond
+            ? "The system controller refused these updated items; they have been discarded:" + c.lines[1] +
+                  "\nThe updated items it took stay in its configuration."
+            : k.box;
+    std::vector<std::string> boxes;
+    for (const auto& b : view.boxes) boxes.push_back(b.text);
+    ASSERT_EQ(boxes, std::vector<std::string>{box});
+    EXPECT_TRUE(seen.replaced) << "the configuration came while the box was open";
+    EXPECT_EQ(seen.online, 0);
+    EXPECT_EQ(seen.modified, 0) << "settled before the box";
+    EXPECT_TRUE(c.ui.BoxTexts().empty()) << "nothing kept as unsent";
+    EXPECT_EQ(c.n.pair->GetConfiguration()->IsModified(), 0);
+    EXPECT_EQ(c.model->IsModified(), 0);
   }
 }
 

@@ -45,7 +45,9 @@ void CVkOnlineUpdateViewPane::AddUpdateItem(const COnlineUpdateItem& item, int f
 }
 void CVkOnlineUpdateViewPane::SetController(const CVkDevicePtr& controller) { queue_->SetController(controller); }
 void CVkOnlineUpdateViewPane::ClearAllUpdates() { queue_->ClearAllUpdates(); }
-bool CVkOnlineUpdateViewPane::ConfirmDiscardUpdates() { return queue_->ConfirmDiscardUpdates(); }
+bool CVkOnlineUpdateViewPane::ConfirmDiscardUpdates(const std::function<void()>& settled) {
+  return queue_->ConfirmDiscardUpdates(settled);
+}
 void CVkOnlineUpdateViewPane::StoreUpdateStacks(ItemStack& redo, ItemStack& undo) {
   queue_->StoreUpdateStacks(redo, undo);
 }
