@@ -534,6 +534,11 @@ void CVkHASystemcontroller::SetSendOutcomeUnknown(bool unknown) {
   unknownOutcome_ = unknown ? GetConfiguration() : nullptr;
 }
 
+bool CVkHASystemcontroller::IsSendOutcomeUnknown() const {
+  const ModelPtr model = GetConfiguration();
+  return model && unknownOutcome_.lock() == model;
+}
+
 bool CVkHASystemcontroller::SectionsChangedSinceMark(std::vector<std::string>& differing) const {
   VK_TRY
     differing.clear();

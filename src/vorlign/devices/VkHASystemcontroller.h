@@ -157,6 +157,7 @@ class CVkHASystemcontroller : public CVkP2HADevice, public IPanelDevice, public 
   // is not known (it has not answered, or the connection went first); a
   // model replaced meanwhile keeps its changes without calling them unsent.
   void SetSendOutcomeUnknown(bool unknown);
+  bool IsSendOutcomeUnknown() const;
 
   // The active member keeps the answers to the change messages that follow
   // (CVkSystemController::BeginUpdateBatch); false without one.

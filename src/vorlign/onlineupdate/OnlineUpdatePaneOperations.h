@@ -32,6 +32,10 @@ class IVkOnlineUpdatePaneOperations {
     if (settled) settled();
     return true;
   }
+  // Waits for the answer to a Send Update to the controller (the wait's
+  // Cancel stops it: false); true when none is awaited, it has come, or the
+  // delivery time-out passed first.
+  virtual bool AwaitSendAnswer(const CVkDevicePtr& /*controller*/) { return true; }
   // Moves copies of the redo and undo stacks into the deques and empties the tree.
   virtual void StoreUpdateStacks(ItemStack& /*redo*/, ItemStack& /*undo*/) {}
   // Rebuilds the redo stack from such a deque.

@@ -524,14 +524,14 @@ void COnlineUpdateQueue::ClearAllUpdates() { DeleteAllUpdates(); }
 
 bool COnlineUpdateQueue::ConfirmDiscardUpdates(const std::function<void()>& settled) {
   VK_TRY
-    if (discardWaiting_) return false;  // asked again while it waits
+    if (outcomeWaiting_) return false;  // asked again while it waits
     if (IsEmpty()) {
       if (settled) settled();
       return true;
     }
     if (view_->YesNoPrompt("Exit On-Line Update and Discard all changes ?") != IDYES) return false;
     // The controller may still take what was sent: what it takes must not be undone.
-    if (awaiting_ && !late_ && !AwaitOutcome()) {
+    if (awaiting_ && !late_ && !AwaitOutcome(true)) {
       view_->MessageBox(
           "Online update stays on: the system controller has not answered Send Update yet. Switch "
           "Online Update off again once its answer has come.",
@@ -556,15 +556,24 @@ bool COnlineUpdateQueue::ConfirmDiscardUpdates(const std::function<void()>& sett
   VK_CATCH_RETURN("CVkOnlineUpdateViewPane::ConfirmDiscardUpdates()", false)
 }
 
-bool COnlineUpdateQueue::AwaitOutcome() {
+bool COnlineUpdateQueue::AwaitSendAnswer(const CVkDevicePtr& controller) {
+  VK_TRY
+    if (!awaiting_ || late_ || !controller || awaitedPair_.lock().get() != controller.get()) return true;
+    if (outcomeWaiting_) return false;
+    return AwaitOutcome(false);
+  VK_CATCH_RETURN("CVkOnlineUpdateViewPane::AwaitSendAnswer()", true)
+}
+
+bool COnlineUpdateQueue::AwaitOutcome(bool forDiscard) {
   struct Waiting {
     COnlineUpdateQueue& q;
-    explicit Waiting(COnlineUpdateQueue& queue) : q(queue) {
-      q.discardWaiting_ = true;
+    Waiting(COnlineUpdateQueue& queue, bool discard) : q(queue) {
+      q.outcomeWaiting_ = true;
+      q.discardWaiting_ = discard;
       q.discardNotice_ = {};
     }
-    ~Waiting() { q.discardWaiting_ = false; }
-  } waiting(*this);
+    ~Waiting() { q.outcomeWaiting_ = q.discardWaiting_ = false; }
+  } waiting(*this, forDiscard);
   std::unique_ptr<IProgress> wait = view_->BeginWait("Waiting for the system controller to answer Send Update...");
   // The outcome, or the notice that it is late, comes through the window
   // thread, which the wait lets run.
@@ -652,6 +661,7 @@ void COnlineUpdateQueue::OnSendUpdate() {
     awaiting_ = true;
     late_ = false;
     awaitedBatch_ = batch;
+    awaitedPair_ = controller;
     bool handed = false;
     try {
       // The controller's answers to the items are kept from here on.
@@ -783,8 +793,8 @@ void COnlineUpdateQueue::OnLate(const std::weak_ptr<CVkHASystemcontroller>& sent
     if (!awaiting_ || late_) return;
     late_ = true;
     if (const std::shared_ptr<CVkHASystemcontroller> pair = sentTo.lock()) pair->SetSendOutcomeUnknown(true);
-    // A discard that waits says it itself.
-    if (!discardWaiting_) view_->MessageBox(kNotAnsweredYet, "Vorlign", MB_OK | MB_ICONWARNING);
+    // Whoever waits for it goes on and says it itself.
+    if (!outcomeWaiting_) view_->MessageBox(kNotAnsweredYet, "Vorlign", MB_OK | MB_ICONWARNING);
   VK_CATCH_VOID("CVkOnlineUpdateViewPane::OnLate()")
 }
 

@@ -133,6 +133,11 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
   // so and sends nothing; Delete, Undo and Redo do nothing; new changes are
   // queued.
   bool IsAwaitingDelivery() const { return awaiting_.load(); }
+  // A close of the controller's view: waits for the answer to its send as a
+  // discard does (the outcome's boxes show as usual); false when the user
+  // stopped the wait, true at once when none is awaited or it is past the
+  // delivery time-out.
+  bool AwaitSendAnswer(const CVkDevicePtr& controller) override;
   // Whether the awaited outcome is past the delivery time-out.
   bool IsOutcomeLate() const { return awaiting_ && late_; }
   // One item of a Send Update: its place in the send order, the type of the
@@ -194,8 +199,9 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
   // The time-out passed without the answer to the send to `sentTo`.
   void OnLate(const std::weak_ptr<CVkHASystemcontroller>& sentTo);
   // Runs the view's wait until the awaited outcome has come or is late;
-  // false when the user stopped it first.
-  bool AwaitOutcome();
+  // false when the user stopped it first. For a discard the outcome leaves
+  // its notice for the discard to show.
+  bool AwaitOutcome(bool forDiscard);
   // Removes (and so undoes) every row that the awaited send did not carry;
   // true when there was one.
   bool DiscardUnsentRows();
@@ -218,9 +224,11 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
   std::atomic<bool> awaiting_{false};
   uint64_t awaitedBatch_ = 0;
   bool late_ = false;
-  // A discard waits for that outcome: the outcome leaves what to tell in
-  // `discardNotice_` (text, box type) instead of showing it.
+  // A wait for that outcome runs; a discard's: the outcome leaves what to
+  // tell in `discardNotice_` (text, box type) instead of showing it.
+  bool outcomeWaiting_ = false;
   bool discardWaiting_ = false;
+  std::weak_ptr<CVkHASystemcontroller> awaitedPair_;
   std::pair<std::string, unsigned> discardNotice_;
   // A queue that only works out a state on a copy of the model: no window
   // hears of it.

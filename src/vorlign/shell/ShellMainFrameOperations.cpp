@@ -177,6 +177,14 @@ bool CShellMainFrameOperations::ConfirmDiscardOnlineUpdates(bool smallScale, con
   return discard;
 }
 
+bool CShellMainFrameOperations::AwaitOnlineUpdateAnswer(const CVkDevicePtr& controller, bool smallScale) {
+  bool goOn = true;
+  CShellUiServices::RunOnGuiThread([&] {
+    if (auto* pane = frame_.GetOnlineUpdatePane(smallScale)) goOn = pane->AwaitSendAnswer(controller);
+  });
+  return goOn;
+}
+
 void CShellMainFrameOperations::StoreOnlineUpdateStacks(OnlineUpdateItemStack& redo, OnlineUpdateItemStack& undo,
                                                         bool smallScale) {
   CShellUiServices::RunOnGuiThread([&] {

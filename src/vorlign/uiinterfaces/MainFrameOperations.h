@@ -84,6 +84,10 @@ class IMainFrameOperations {
     if (settled) settled();
     return true;
   }
+  // Waits, with the pane's wait, for the answer to a Send Update to the
+  // controller; false when the user stopped the wait. True at once when none
+  // is awaited, and when the delivery time-out passes first.
+  virtual bool AwaitOnlineUpdateAnswer(const CVkDevicePtr& /*controller*/, bool /*smallScale*/) { return true; }
   // Moves the pane's redo and undo stacks into the deques and empties it.
   virtual void StoreOnlineUpdateStacks(OnlineUpdateItemStack& /*redo*/, OnlineUpdateItemStack& /*undo*/,
                                        bool /*smallScale*/) {}

@@ -377,9 +377,17 @@ bool CVkHASystemCtrlUIInterface::CheckForChangedConfiguration(const CVkDevicePtr
   auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
   if (!pair) return true;
   auto active = pair->GetActiveSystemController();
-  if (!active || !active->IsConfigurationModified()) return true;
+  if (!active) return true;
   auto model = pair->GetConfiguration();
-  const bool send = pair->IsActive() && model && model->IsOnlineUpdating();
+  // What Send Update sent is the controller's to answer: the close waits for
+  // that answer, and its changes are never sent a second time from here.
+  if (model && model->IsOnlineUpdating() && HasMainFrame() &&
+      !MainFrameOperations().AwaitOnlineUpdateAnswer(pair, UsesSmallScalePane(*pair)))
+    return false;
+  if (!active->IsConfigurationModified()) return true;
+  // Changes whose answer never came may be the controller's already: kept
+  // in a file, not downloaded over what it holds.
+  const bool send = pair->IsActive() && model && model->IsOnlineUpdating() && !pair->IsSendOutcomeUnknown();
   // An offline controller has no address: it is named by its own name.
   std::string ip = active->GetIPAddress();
   if (ip.empty()) ip = pair->GetAlias();

@@ -39,6 +39,9 @@ class PaneFrame : public FrameFake {
   bool ConfirmDiscardOnlineUpdates(bool, const std::function<void()>& settled) override {
     return pane->ConfirmDiscardUpdates(settled);
   }
+  bool AwaitOnlineUpdateAnswer(const CVkDevicePtr& controller, bool) override {
+    return pane->AwaitSendAnswer(controller);
+  }
   bool SetOnlineUpdateController(const CVkDevicePtr& controller, bool) override {
     pane->SetController(controller);
     return true;
@@ -632,6 +635,85 @@ TEST(OnlineUpdateDiscard, AConfigurationArrivingWhileTheDiscardsBoxIsOpenFindsTh
     EXPECT_TRUE(c.ui.BoxTexts().empty()) << "nothing kept as unsent";
     EXPECT_EQ(c.n.pair->GetConfiguration()->IsModified(), 0);
     EXPECT_EQ(c.model->IsModified(), 0);
+  }
+}
+
+// Closing the controller's tab, or the program (both ask the pair's
+// CheckForChangedConfiguration), while the answer to a Send Update is
+// awaited: the close waits for it with the discard's wait (Cancel stops the
+// close), then asks only when changes remain, and never downloads what was
+// sent: the changes whose answer never came are offered for a file only.
+TEST(OnlineUpdateDiscard, AClosingViewWaitsForTheAnswerAndNeverSendsTheChangesASecondTime) {
+  struct Case {
+    const char* what;
+    Answer answer;
+    bool queuedSince;      // a change queued after the send
+    bool stopWait;         // the user stops the wait
+    std::string question;  // empty: none
+    bool closes;
+  };
+  const std::string send =
+      "The Configuration for the System Controller 10.0.0.21 has been Changed. Send it to the Board?";
+  const std::string save =
+      "The Configuration for the System Controller 10.0.0.21 has been Changed. Save it to a local file?";
+  const Case cases[] = {
+      {"answered during the wait", Answer::InTime, false, false, "", true},
+      {"answered, a change queued since", Answer::InTime, true, false, send, true},
+      {"past the time-out", Answer::Never, false, false, save, true},
+      {"the connection goes during the wait", Answer::Dropped, false, false, save, true},
+      {"the wait stopped", Answer::Never, false, true, "", false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Discarding c(3);
+    ASSERT_NE(c.model, nullptr);
+    c.device.SetScript(AnsweringTheCommit(k.answer));
+    ASSERT_TRUE(c.Toggle());
+    c.Rename(1);
+    c.Rename(2);
+    c.q.OnSendUpdate();
+    c.device.AwaitFrames(kCommit, 1);
+    if (k.queuedSince) c.Rename(3);
+    bool gone = false;
+    c.view.whileWaiting = [&] {
+      if (k.answer == Answer::Never) {
+        c.ticks += CVkSystemController::kDeliveryTimeoutMs;
+        c.n.member->CheckDelivery();
+      }
+      if (k.answer == Answer::Dropped && !gone) {
+        gone = true;
+        ASSERT_TRUE(ControllerGoes(c));
+        c.n.member->CheckDelivery();
+      }
+      c.uiThread->Pump();
+    };
+    c.view.stopWait = k.stopWait;
+    c.ui.QueueAnswer(IDNO);
+
+    EXPECT_EQ(c.pairs.CheckForChangedConfiguration(c.n.pair), k.closes);
+    EXPECT_EQ(c.view.waits, std::vector<std::string>{"Waiting for the system controller to answer Send Update..."});
+    EXPECT_EQ(c.ui.BoxTexts(), k.question.empty() ? std::vector<std::string>{} : std::vector<std::string>{k.question});
+    if (!k.question.empty()) {
+      EXPECT_EQ(c.ui.Boxes()[0].type, MB_YESNOCANCEL | MB_ICONWARNING);
+    }
+    // Nothing was sent again: no second update, no download.
+    EXPECT_EQ(c.device.Count(kSetLevel), 2u);
+    EXPECT_EQ(c.device.Count(kCommit), 1u);
+    EXPECT_EQ(c.device.Count(122) + c.device.Count(123), 0u);
+    EXPECT_EQ(c.Name(1), New(1));
+    EXPECT_EQ(c.Name(2), New(2));
+    EXPECT_EQ(c.model->IsModified(), k.answer == Answer::InTime && !k.queuedSince ? 0 : 1);
+    if (k.answer == Answer::Dropped) {
+      EXPECT_EQ(c.QueueBoxes(), std::vector<std::string>{kLost}) << "the outcome's box shows as usual";
+    } else {
+      EXPECT_TRUE(c.QueueBoxes().empty()) << "the close says it itself";
+    }
+    // A second close asks nothing more of the wait.
+    if (k.answer == Answer::Never && !k.stopWait) {
+      c.ui.QueueAnswer(IDNO);
+      EXPECT_TRUE(c.pairs.CheckForChangedConfiguration(c.n.pair));
+      EXPECT_EQ(c.view.waits.size(), 1u);
+    }
   }
 }
 

@@ -48,6 +48,9 @@ void CVkOnlineUpdateViewPane::ClearAllUpdates() { queue_->ClearAllUpdates(); }
 bool CVkOnlineUpdateViewPane::ConfirmDiscardUpdates(const std::function<void()>& settled) {
   return queue_->ConfirmDiscardUpdates(settled);
 }
+bool CVkOnlineUpdateViewPane::AwaitSendAnswer(const CVkDevicePtr& controller) {
+  return queue_->AwaitSendAnswer(controller);
+}
 void CVkOnlineUpdateViewPane::StoreUpdateStacks(ItemStack& redo, ItemStack& undo) {
   queue_->StoreUpdateStacks(redo, undo);
 }

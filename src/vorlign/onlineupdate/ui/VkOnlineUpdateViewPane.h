@@ -30,6 +30,7 @@ class CVkOnlineUpdateViewPane : public QWidget, public IVkOnlineUpdatePaneOperat
   void SetController(const CVkDevicePtr& controller) override;
   void ClearAllUpdates() override;
   bool ConfirmDiscardUpdates(const std::function<void()>& settled = {}) override;
+  bool AwaitSendAnswer(const CVkDevicePtr& controller) override;
   void StoreUpdateStacks(ItemStack& redo, ItemStack& undo) override;
   void RestoreRedoStack(const ItemStack& redo) override;
 
