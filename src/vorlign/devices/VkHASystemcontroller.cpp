@@ -470,15 +470,19 @@ CVkHASystemcontroller::KeptNotice CVkHASystemcontroller::KeepChangesOf(CSCCommon
     const std::string lead = "The system controller " + name +
                              " came back with its own configuration, which has replaced the one shown here. ";
     const char* queue = old.IsOnlineUpdating() ? " The list of changes has been cleared." : "";
+    // Changes it may have committed are not named as unsent.
+    const bool unknown = unknownOutcome_.lock().get() == &old;
+    const std::string what = unknown ? "The changes shown here (it had not answered Send Update, so whether it took "
+                                       "them is not known)"
+                                     : "Its changes that were not sent";
     if (kept.empty()) {
       CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Failed to keep the unsent changes of [%s]: %s", name.c_str(),
                                         error.c_str());
-      return {lead + "Its changes that were not sent could not be kept (" + error + ")." + queue, MB_OK | MB_ICONERROR};
+      return {lead + what + " could not be kept (" + error + ")." + queue, MB_OK | MB_ICONERROR};
     }
     CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Unsent changes of [%s] kept in %s", name.c_str(),
                                       kept.string().c_str());
-    return {lead + "Its changes that were not sent have been kept in the file \"" + kept.string() +
-                "\"; Load From File loads them." + queue,
+    return {lead + what + " have been kept in the file \"" + kept.string() + "\"; Load From File loads them." + queue,
             MB_OK | MB_ICONWARNING};
   VK_CATCH_RETURN("CVkHASystemcontroller::KeepChangesOf()", KeptNotice{})
 }
@@ -515,6 +519,15 @@ std::shared_ptr<CVkHASystemcontroller> CVkHASystemcontroller::CopyWithModel() co
     copy->model_ = std::move(held);
     return copy;
   VK_CATCH_RETURN("CVkHASystemcontroller::CopyWithModel()", nullptr)
+}
+
+void CVkHASystemcontroller::SetSendOutcomeUnknown(bool unknown) {
+  unknownOutcome_ = unknown ? GetConfiguration() : nullptr;
+}
+
+bool CVkHASystemcontroller::IsSendOutcomeUnknown() const {
+  const ModelPtr model = GetConfiguration();
+  return model && unknownOutcome_.lock() == model;
 }
 
 bool CVkHASystemcontroller::SectionsChangedSinceMark(std::vector<std::string>& differing) const {

@@ -153,6 +153,11 @@ class CVkHASystemcontroller : public CVkP2HADevice, public IPanelDevice, public 
   // The sections in which the model differs from the state marked for it;
   // false when none was marked for the current model.
   bool SectionsChangedSinceMark(std::vector<std::string>& differing) const;
+  // Whether the controller took changes of the current model that were sent
+  // is not known (it has not answered, or the connection went first); a
+  // model replaced meanwhile keeps its changes without calling them unsent.
+  void SetSendOutcomeUnknown(bool unknown);
+  bool IsSendOutcomeUnknown() const;
 
   // The active member keeps the answers to the change messages that follow
   // (CVkSystemController::BeginUpdateBatch); false without one.
@@ -234,7 +239,8 @@ class CVkHASystemcontroller : public CVkP2HADevice, public IPanelDevice, public 
   // The controller's state, and the model it was marked for (UI thread).
   std::weak_ptr<CSCCommonCfg> markedModel_;
   vkconfig::SectionImages markedState_;
-  std::filesystem::path capabilityFolder_;  // guarded by the state lock
+  std::weak_ptr<CSCCommonCfg> unknownOutcome_;  // the model of SetSendOutcomeUnknown
+  std::filesystem::path capabilityFolder_;      // guarded by the state lock
   std::atomic<int64_t> initializeTimeoutMs_{600000};
   // Models built and put in place, numbered in building order, and the work
   // waiting for one (with the number it waits for).

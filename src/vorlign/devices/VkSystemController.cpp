@@ -276,6 +276,7 @@ void CVkSystemController::CheckDelivery() {
     uint64_t epoch = 0;
     uint32_t start = 0;
     bool acknowledged = false;
+    bool lateTold = false;
     {
       std::lock_guard<std::mutex> g(deliveryLock_);
       if (!awaited_) return;
@@ -283,13 +284,26 @@ void CVkSystemController::CheckDelivery() {
       epoch = awaited_->epoch;
       start = awaited_->start;
       acknowledged = commitAcks_ >= awaited_->commit;
+      lateTold = awaited_->lateTold;
     }
     // Answers of this connection only; a ping that was not written has none.
     const bool sameConnection = GetConnectionEpoch() == epoch && IsConnectionValid() != 0;
     if (sameConnection && (acknowledged || (ping != 0 && GetPingAnswers() >= ping))) {
       EndDelivery(true);
-    } else if (!sameConnection || Ticks() - start >= kDeliveryTimeoutMs) {
+    } else if (!sameConnection) {
       EndDelivery(false);
+    } else if (!lateTold && Ticks() - start >= kDeliveryTimeoutMs) {
+      // The controller may still take the commit: a late answer is its outcome.
+      DeliveryDone told;
+      {
+        std::lock_guard<std::mutex> g(deliveryLock_);
+        if (!awaited_ || awaited_->lateTold) return;
+        awaited_->lateTold = true;
+        told = awaited_->done;
+      }
+      CommitOutcome late;
+      late.late = true;
+      if (told) UiExecutor().Post([told = std::move(told), late] { told(late); });
     }
   VK_CATCH_VOID("CVkSystemController::CheckDelivery()")
 }

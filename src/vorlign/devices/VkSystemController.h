@@ -247,10 +247,13 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
   };
   // The outcome of a commit: whether the controller showed that it read the
   // commit, whether it refused the commit, and the answers it gave to other
-  // messages since BeginUpdateBatch (those of a read commit only).
+  // messages since BeginUpdateBatch (those of a read commit only). `late`
+  // marks no outcome but the notice that the time-out passed without an
+  // answer: the commit is still awaited and its outcome follows.
   struct CommitOutcome {
     bool delivered = false;
     bool commitRefused = false;
+    bool late = false;
     std::vector<UpdateAnswer> answers;
   };
   // On the user-interface thread.
@@ -266,15 +269,17 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
   // Writes Commit config, then Request ping on the same connection. The
   // commit counts as read once the controller answers that ping (earlier
   // pings answered first) or answers the commit; it counts as lost when
-  // the connection closes or is made anew first, or when neither comes
-  // within kDeliveryTimeoutMs of the tick source. `done` runs once, through
-  // the UI executor; never when this returns a negative result (nothing
-  // written). A commit still awaited when another one is sent is lost.
+  // the connection closes or is made anew first. A controller that answers
+  // neither within kDeliveryTimeoutMs of the tick source may still answer:
+  // `done` then hears once that it is late (CommitOutcome::late), and the
+  // commit stays awaited. `done` runs through the UI executor, once with the
+  // outcome; never when this returns a negative result (nothing written). A
+  // commit still awaited when another one is sent is lost.
   int SendCommitAwaitingDelivery(DeliveryDone done);
   // Whether a commit is awaited.
   bool IsDeliveryAwaited() const;
-  // Looks at the awaited commit now: read, or lost when the connection is
-  // gone or the time is over. Runs by itself every kDeliveryCheckMs while one
+  // Looks at the awaited commit now: read, lost when the connection is
+  // gone, or late when the time is over. Runs by itself every kDeliveryCheckMs while one
   // is awaited, and when a ping is answered.
   void CheckDelivery();
   static constexpr std::chrono::milliseconds kDeliveryCheckMs{200};
@@ -446,7 +451,8 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
     uint64_t commit = 0;  // its number among the commits of the connection
     uint64_t epoch = 0;
     uint32_t start = 0;
-    bool refused = false;  // the controller answered it with a Nak
+    bool refused = false;   // the controller answered it with a Nak
+    bool lateTold = false;  // its receiver heard that the time-out passed
   };
   mutable std::mutex deliveryLock_;
   std::optional<AwaitedCommit> awaited_;

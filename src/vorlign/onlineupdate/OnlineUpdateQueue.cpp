@@ -90,6 +90,14 @@ std::string RefusalText(const std::vector<COnlineUpdateQueue::SentItem>& sent, c
 // How often a discard looks whether the awaited outcome has come.
 constexpr std::chrono::milliseconds kOutcomePoll{20};
 
+constexpr const char* kNotAnsweredYet =
+    "The system controller has not answered Send Update yet, so whether it takes the updated items is not known: "
+    "they stay in the list until its answer comes.";
+constexpr const char* kConnectionLost =
+    "The connection to the system controller went before it answered Send Update, so whether it took the updated "
+    "items is not known.";
+constexpr const char* kShownOnReturn = "When it comes back, the configuration it holds is shown.";
+
 }  // namespace
 
 // Holds the window still while rows change; the outermost scope lets it go.
@@ -517,49 +525,105 @@ void COnlineUpdateQueue::PlaceItem(std::unique_ptr<COnlineUpdateItem> added, boo
 
 void COnlineUpdateQueue::ClearAllUpdates() { DeleteAllUpdates(); }
 
-bool COnlineUpdateQueue::ConfirmDiscardUpdates() {
+bool COnlineUpdateQueue::ConfirmDiscardUpdates(const std::function<void()>& settled) {
   VK_TRY
-    if (discardWaiting_) return false;  // asked again while it waits
-    if (IsEmpty()) return true;
+    if (outcomeWaiting_) return false;  // asked again while it waits
+    if (IsEmpty()) {
+      if (settled) settled();
+      return true;
+    }
     if (view_->YesNoPrompt("Exit On-Line Update and Discard all changes ?") != IDYES) return false;
     // The controller may still take what was sent: what it takes must not be undone.
-    if (awaiting_ && !AwaitOutcome()) {
+    if (awaiting_ && !late_ && !AwaitOutcome(true)) {
       view_->MessageBox(
           "Online update stays on: the system controller has not answered Send Update yet. Switch "
           "Online Update off again once its answer has come.",
           "Vorlign", MB_OK | MB_ICONWARNING);
       return false;
     }
+    if (awaiting_) {
+      // Past the time-out the answer may still come: the rows sent wait for it.
+      const bool discarded = DiscardUnsentRows();
+      view_->MessageBox(std::string(kNotAnsweredYet) + " Online update stays on" +
+                            (discarded ? "; the changes made since have been discarded." : "."),
+                        "Vorlign", MB_OK | MB_ICONWARNING);
+      return false;
+    }
     std::pair<std::string, unsigned> notice;
     notice.swap(discardNotice_);
     DiscardAllUpdates();
+    // A configuration that arrives while the box is open finds the model settled.
+    if (settled) settled();
     if (!notice.first.empty()) view_->MessageBox(notice.first, "Vorlign", notice.second);
     return true;
   VK_CATCH_RETURN("CVkOnlineUpdateViewPane::ConfirmDiscardUpdates()", false)
 }
 
-bool COnlineUpdateQueue::AwaitOutcome() {
+bool COnlineUpdateQueue::AwaitSendAnswer(const CVkDevicePtr& controller) {
+  VK_TRY
+    if (!awaiting_ || late_ || !controller || awaitedPair_.lock().get() != controller.get()) return true;
+    if (outcomeWaiting_) return false;
+    return AwaitOutcome(false);
+  VK_CATCH_RETURN("CVkOnlineUpdateViewPane::AwaitSendAnswer()", true)
+}
+
+bool COnlineUpdateQueue::AwaitOutcome(bool forDiscard) {
   struct Waiting {
     COnlineUpdateQueue& q;
-    explicit Waiting(COnlineUpdateQueue& queue) : q(queue) {
-      q.discardWaiting_ = true;
+    Waiting(COnlineUpdateQueue& queue, bool discard) : q(queue) {
+      q.outcomeWaiting_ = true;
+      q.discardWaiting_ = discard;
       q.discardNotice_ = {};
     }
-    ~Waiting() { q.discardWaiting_ = false; }
-  } waiting(*this);
+    ~Waiting() { q.outcomeWaiting_ = q.discardWaiting_ = false; }
+  } waiting(*this, forDiscard);
   std::unique_ptr<IProgress> wait = view_->BeginWait("Waiting for the system controller to answer Send Update...");
-  // The outcome comes through the window thread, which the wait lets run.
-  while (awaiting_) {
+  // The outcome, or the notice that it is late, comes through the window
+  // thread, which the wait lets run.
+  auto pending = [this] { return awaiting_ && !late_; };
+  while (pending()) {
     if (wait && wait->IsCancelled()) break;
-    if (awaiting_) std::this_thread::sleep_for(kOutcomePoll);
+    if (pending()) std::this_thread::sleep_for(kOutcomePoll);
   }
-  return !awaiting_;
+  return !pending();
+}
+
+bool COnlineUpdateQueue::DiscardUnsentRows() {
+  ChangeScope scope(*this);
+  bool discarded = false;
+  auto sent = [this](const Row& r) {
+    bool any = false;
+    auto visit = [&](const Row& c) { any = any || (c.item && c.item->GetSendBatch() == awaitedBatch_); };
+    visit(r);
+    Walk(r, visit);
+    return any;
+  };
+  // Newest first, so a change goes before the one it depends on.
+  for (bool removed = true; removed;) {
+    removed = false;
+    std::vector<Row*> rows;
+    ForEachRow([&rows](const Row& r) { rows.push_back(const_cast<Row*>(&r)); });
+    for (auto it = rows.rbegin(); it != rows.rend() && !removed; ++it) {
+      if (!(*it)->item || sent(**it)) continue;
+      if (!RemoveUpdateItem(*it, true)) return discarded;
+      discarded = removed = true;
+    }
+  }
+  ClearRedoStack();
+  return discarded;
 }
 
 void COnlineUpdateQueue::OnSendUpdate() {
   VK_TRY
     std::shared_ptr<CVkHASystemcontroller> controller = GetController();
-    if (!controller || awaiting_ || DropRowsOfReplacedModel() || !IsControllerOnline()) return;
+    if (controller && awaiting_) {
+      view_->MessageBox(
+          "The system controller has not answered the last Send Update yet: nothing is sent until its answer has "
+          "come.",
+          "Vorlign", MB_OK | MB_ICONINFORMATION);
+      return;
+    }
+    if (!controller || DropRowsOfReplacedModel() || !IsControllerOnline()) return;
     if (!smallScale_ && IsEmpty()) return;
     // The rows sent carry the send's number and their place in it: the user
     // may store them away (another view) or bring them back before the
@@ -586,7 +650,11 @@ void COnlineUpdateQueue::OnSendUpdate() {
     std::weak_ptr<CVkHASystemcontroller> pair = controller;
     std::weak_ptr<CSCCommonCfg> model = controller->GetConfiguration();
     auto done = [alive, batch, rows, pair, model, sent](const CVkSystemController::CommitOutcome& outcome) {
-      if (auto self = alive.lock())
+      auto self = alive.lock();
+      if (!self) return;
+      if (outcome.late)
+        (*self)->OnLate(pair);
+      else
         (*self)->OnDelivery(outcome.delivered, outcome.commitRefused, RefusedSlots(*sent, outcome), rows ? batch : 0,
                             *sent, pair, model);
     };
@@ -594,6 +662,9 @@ void COnlineUpdateQueue::OnSendUpdate() {
     // not be handed over ends it here, with nothing awaited. The outcome may
     // come at once, from inside the call.
     awaiting_ = true;
+    late_ = false;
+    awaitedBatch_ = batch;
+    awaitedPair_ = controller;
     bool handed = false;
     try {
       // The controller's answers to the items are kept from here on.
@@ -624,14 +695,22 @@ void COnlineUpdateQueue::OnDelivery(bool delivered, bool commitRefused, const st
                                     const std::weak_ptr<CSCCommonCfg>& sentModel) {
   VK_TRY
     awaiting_ = false;
+    late_ = false;
+    const std::shared_ptr<CVkHASystemcontroller> pair = sentTo.lock();
     if (!delivered) {
+      // The controller may have taken the send: the rows stay, and the
+      // configuration it comes back with decides.
+      if (pair && batch != 0) pair->SetSendOutcomeUnknown(true);
+      const std::string lost = std::string(kConnectionLost) + " ";
       if (discardWaiting_)
-        discardNotice_ = {"Failed to send the updated items. They have been discarded.", MB_OK | MB_ICONERROR};
+        discardNotice_ = {lost + "The updated items have been discarded here. " + kShownOnReturn,
+                          MB_OK | MB_ICONWARNING};
       else
-        view_->MessageBox("Failed to send the updated items.", "Vorlign", MB_OK | MB_ICONERROR);
+        view_->MessageBox(lost + "The updated items stay in the list. " + kShownOnReturn, "Vorlign",
+                          MB_OK | MB_ICONWARNING);
       return;
     }
-    const std::shared_ptr<CVkHASystemcontroller> pair = sentTo.lock();
+    if (pair) pair->SetSendOutcomeUnknown(false);
     const std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
     // A new model is no longer the one the rows were made against; the rows
     // are dropped where that is found.
@@ -710,6 +789,16 @@ void COnlineUpdateQueue::OnDelivery(bool delivered, bool commitRefused, const st
     // What a later discard goes back to.
     pair->MarkControllerState();
   VK_CATCH_VOID("CVkOnlineUpdateViewPane::OnDelivery()")
+}
+
+void COnlineUpdateQueue::OnLate(const std::weak_ptr<CVkHASystemcontroller>& sentTo) {
+  VK_TRY
+    if (!awaiting_ || late_) return;
+    late_ = true;
+    if (const std::shared_ptr<CVkHASystemcontroller> pair = sentTo.lock()) pair->SetSendOutcomeUnknown(true);
+    // Whoever waits for it goes on and says it itself.
+    if (!outcomeWaiting_) view_->MessageBox(kNotAnsweredYet, "Vorlign", MB_OK | MB_ICONWARNING);
+  VK_CATCH_VOID("CVkOnlineUpdateViewPane::OnLate()")
 }
 
 void COnlineUpdateQueue::MarkTakenState(CVkHASystemcontroller& pair,

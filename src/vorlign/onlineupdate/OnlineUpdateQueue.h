@@ -111,10 +111,13 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
   void ClearAllUpdates() override;
   // Asks, then undoes and drops the whole queue; false when the user
   // declines. While a send's outcome is awaited, a Yes first waits for it
-  // (it comes within the delivery time-out): what the controller took is
-  // not undone, and one box says what became of the send. Stopping the
-  // wait keeps online update on, with a box that says why.
-  bool ConfirmDiscardUpdates() override;
+  // within the delivery time-out: what the controller took is not undone,
+  // and one box says what became of the send. Stopping the wait keeps
+  // online update on, with a box that says why. Past the time-out the rows
+  // sent stay, awaiting the answer, and only the others are undone: online
+  // update stays on, and a box says so. `settled` runs once everything is
+  // undone, before the box that tells what became of the send.
+  bool ConfirmDiscardUpdates(const std::function<void()>& settled = {}) override;
   // "Send Update": the queue, then the commit. The rows sent are dropped,
   // and the model marked unmodified, only once the controller has shown it
   // read the commit (CVkHASystemcontroller::SendCommitAwaitingDelivery);
@@ -122,13 +125,23 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
   // their undo, the model stays modified, and one box names them;
   // until then the window goes on, and the outcome applies to the rows
   // wherever the user put them meanwhile (stored with the pair while another
-  // view is shown, or back in the queue). When a message cannot be handed over, or
-  // the connection goes or stays silent before that, the rows, their undo
-  // and the modified mark stay and the user is told once.
+  // view is shown, or back in the queue). When a message cannot be handed
+  // over, or the connection goes before the answer, the rows, their undo and
+  // the modified mark stay and the user is told once. A controller silent
+  // past the delivery time-out has not failed: the user is told that its
+  // answer is awaited, and a late answer settles the rows as one in time.
   void OnSendUpdate();
-  // Whether a send's outcome is still to come. Meanwhile Send Update, Delete,
-  // Undo and Redo do nothing; new changes are queued.
+  // Whether a send's outcome is still to come. Meanwhile Send Update says
+  // so and sends nothing; Delete, Undo and Redo do nothing; new changes are
+  // queued.
   bool IsAwaitingDelivery() const { return awaiting_.load(); }
+  // A close of the controller's view: waits for the answer to its send as a
+  // discard does (the outcome's boxes show as usual); false when the user
+  // stopped the wait, true at once when none is awaited or it is past the
+  // delivery time-out.
+  bool AwaitSendAnswer(const CVkDevicePtr& controller) override;
+  // Whether the awaited outcome is past the delivery time-out.
+  bool IsOutcomeLate() const { return awaiting_ && late_; }
   // One item of a Send Update: its place in the send order, the type of the
   // message it sent (0: none), for a superseded item the place of the item
   // that carries its change (0: none), and its texts in the list.
@@ -185,9 +198,15 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
   // at the controller's state.
   void MarkTakenState(CVkHASystemcontroller& pair, const std::vector<std::unique_ptr<COnlineUpdateItem>>& kept,
                       const std::deque<std::shared_ptr<COnlineUpdateItem>>& stored);
-  // Runs the view's wait until the awaited outcome has come; false when the
-  // user stopped it first.
-  bool AwaitOutcome();
+  // The time-out passed without the answer to the send to `sentTo`.
+  void OnLate(const std::weak_ptr<CVkHASystemcontroller>& sentTo);
+  // Runs the view's wait until the awaited outcome has come or is late;
+  // false when the user stopped it first. For a discard the outcome leaves
+  // its notice for the discard to show.
+  bool AwaitOutcome(bool forDiscard);
+  // Removes (and so undoes) every row that the awaited send did not carry;
+  // true when there was one.
+  bool DiscardUnsentRows();
 
   class ChangeScope;
 
@@ -202,11 +221,16 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
   std::weak_ptr<CSCCommonCfg> model_;
   bool modelBound_ = false;
   IOnlineUpdateQueueView* view_;
-  // A send's outcome is awaited.
+  // A send's outcome is awaited; the send's number, and whether the
+  // delivery time-out passed without the answer.
   std::atomic<bool> awaiting_{false};
-  // A discard waits for that outcome: the outcome leaves what to tell in
-  // `discardNotice_` (text, box type) instead of showing it.
+  uint64_t awaitedBatch_ = 0;
+  bool late_ = false;
+  // A wait for that outcome runs; a discard's: the outcome leaves what to
+  // tell in `discardNotice_` (text, box type) instead of showing it.
+  bool outcomeWaiting_ = false;
   bool discardWaiting_ = false;
+  std::weak_ptr<CVkHASystemcontroller> awaitedPair_;
   std::pair<std::string, unsigned> discardNotice_;
   // A queue that only works out a state on a copy of the model: no window
   // hears of it.

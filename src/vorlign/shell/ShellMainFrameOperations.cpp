@@ -166,12 +166,23 @@ void CShellMainFrameOperations::ClearOnlineUpdates(bool smallScale) {
   });
 }
 
-bool CShellMainFrameOperations::ConfirmDiscardOnlineUpdates(bool smallScale) {
+bool CShellMainFrameOperations::ConfirmDiscardOnlineUpdates(bool smallScale, const std::function<void()>& settled) {
   bool discard = true;
   CShellUiServices::RunOnGuiThread([&] {
-    if (auto* pane = frame_.GetOnlineUpdatePane(smallScale)) discard = pane->ConfirmDiscardUpdates();
+    if (auto* pane = frame_.GetOnlineUpdatePane(smallScale))
+      discard = pane->ConfirmDiscardUpdates(settled);
+    else if (settled)
+      settled();
   });
   return discard;
+}
+
+bool CShellMainFrameOperations::AwaitOnlineUpdateAnswer(const CVkDevicePtr& controller, bool smallScale) {
+  bool goOn = true;
+  CShellUiServices::RunOnGuiThread([&] {
+    if (auto* pane = frame_.GetOnlineUpdatePane(smallScale)) goOn = pane->AwaitSendAnswer(controller);
+  });
+  return goOn;
 }
 
 void CShellMainFrameOperations::StoreOnlineUpdateStacks(OnlineUpdateItemStack& redo, OnlineUpdateItemStack& undo,

@@ -37,7 +37,8 @@ class CShellMainFrameOperations : public HeadlessMainFrameOperations {
   bool SetOnlineUpdateController(const CVkDevicePtr& controller, bool smallScale) override;
   bool HasOnlineUpdatePane(bool smallScale) override;
   void ClearOnlineUpdates(bool smallScale) override;
-  bool ConfirmDiscardOnlineUpdates(bool smallScale) override;
+  bool ConfirmDiscardOnlineUpdates(bool smallScale, const std::function<void()>& settled) override;
+  bool AwaitOnlineUpdateAnswer(const CVkDevicePtr& controller, bool smallScale) override;
   void StoreOnlineUpdateStacks(OnlineUpdateItemStack& redo, OnlineUpdateItemStack& undo, bool smallScale) override;
   void RestoreOnlineUpdateRedoStack(const OnlineUpdateItemStack& redo, bool smallScale) override;
   // The console list: any thread, under the list's own lock.

@@ -7,6 +7,7 @@
 //
 // Never call these while holding the registry lock or a device lock.
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -77,7 +78,16 @@ class IMainFrameOperations {
   // Deletes the queued items without undoing them.
   virtual void ClearOnlineUpdates(bool /*smallScale*/) {}
   // Asks to discard the queued items (undoing them); false when declined.
-  virtual bool ConfirmDiscardOnlineUpdates(bool /*smallScale*/) { return true; }
+  // `settled` runs once the items are undone, before any box that tells
+  // what became of them; not when declined.
+  virtual bool ConfirmDiscardOnlineUpdates(bool /*smallScale*/, const std::function<void()>& settled) {
+    if (settled) settled();
+    return true;
+  }
+  // Waits, with the pane's wait, for the answer to a Send Update to the
+  // controller; false when the user stopped the wait. True at once when none
+  // is awaited, and when the delivery time-out passes first.
+  virtual bool AwaitOnlineUpdateAnswer(const CVkDevicePtr& /*controller*/, bool /*smallScale*/) { return true; }
   // Moves the pane's redo and undo stacks into the deques and empties it.
   virtual void StoreOnlineUpdateStacks(OnlineUpdateItemStack& /*redo*/, OnlineUpdateItemStack& /*undo*/,
                                        bool /*smallScale*/) {}

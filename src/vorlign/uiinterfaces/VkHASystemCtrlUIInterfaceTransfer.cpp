@@ -127,21 +127,29 @@ bool CVkHASystemCtrlUIInterface::CheckOnlineUpdateAllowed(const CVkDevicePtr& de
     return false;
   }
   const bool on = !model->IsOnlineUpdating();
-  model->SetOnlineUpdating(on ? 1 : 0);
   const bool small = UsesSmallScalePane(*pair);
   IMainFrameOperations& frame = MainFrameOperations();
-  if (frame.HasOnlineUpdatePane(small)) {
-    if (on) {
-      frame.ClearOnlineUpdates(small);
-    } else if (!frame.ConfirmDiscardOnlineUpdates(small)) {
-      model->SetOnlineUpdating(1);
+  if (on) {
+    model->SetOnlineUpdating(1);
+    if (frame.HasOnlineUpdatePane(small)) frame.ClearOnlineUpdates(small);
+    pair->MarkControllerState();
+  } else {
+    // Online update ends once the discard has settled the model, before any
+    // of its boxes: what arrives meanwhile (the controller's own
+    // configuration) finds it still on, or settled.
+    bool settled = false;
+    auto settle = [&] {
+      if (settled) return;
+      settled = true;
+      model->SetOnlineUpdating(0);
+      SettleDiscardedChanges(*pair, *model);
+    };
+    if (frame.HasOnlineUpdatePane(small) && !frame.ConfirmDiscardOnlineUpdates(small, settle)) {
+      if (settled) model->SetOnlineUpdating(1);
       return false;
     }
+    settle();
   }
-  if (on)
-    pair->MarkControllerState();
-  else
-    SettleDiscardedChanges(*pair, *model);
   frame.ShowOnlineUpdatePane(on, small);
   if (on) frame.SetOnlineUpdateController(pair, small);
   return true;
@@ -375,9 +383,17 @@ bool CVkHASystemCtrlUIInterface::CheckForChangedConfiguration(const CVkDevicePtr
   auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
   if (!pair) return true;
   auto active = pair->GetActiveSystemController();
-  if (!active || !active->IsConfigurationModified()) return true;
+  if (!active) return true;
   auto model = pair->GetConfiguration();
-  const bool send = pair->IsActive() && model && model->IsOnlineUpdating();
+  // What Send Update sent is the controller's to answer: the close waits for
+  // that answer, and its changes are never sent a second time from here.
+  if (model && model->IsOnlineUpdating() && HasMainFrame() &&
+      !MainFrameOperations().AwaitOnlineUpdateAnswer(pair, UsesSmallScalePane(*pair)))
+    return false;
+  if (!active->IsConfigurationModified()) return true;
+  // Changes whose answer never came may be the controller's already: kept
+  // in a file, not downloaded over what it holds.
+  const bool send = pair->IsActive() && model && model->IsOnlineUpdating() && !pair->IsSendOutcomeUnknown();
   // An offline controller has no address: it is named by its own name.
   std::string ip = active->GetIPAddress();
   if (ip.empty()) ip = pair->GetAlias();

@@ -36,7 +36,12 @@ class PaneFrame : public FrameFake {
   std::vector<std::string> calls;
   bool HasOnlineUpdatePane(bool) override { return true; }
   void ClearOnlineUpdates(bool) override { pane->ClearAllUpdates(); }
-  bool ConfirmDiscardOnlineUpdates(bool) override { return pane->ConfirmDiscardUpdates(); }
+  bool ConfirmDiscardOnlineUpdates(bool, const std::function<void()>& settled) override {
+    return pane->ConfirmDiscardUpdates(settled);
+  }
+  bool AwaitOnlineUpdateAnswer(const CVkDevicePtr& controller, bool) override {
+    return pane->AwaitSendAnswer(controller);
+  }
   bool SetOnlineUpdateController(const CVkDevicePtr& controller, bool) override {
     pane->SetController(controller);
     return true;
@@ -115,7 +120,7 @@ struct Discarding : outest::Controller {
 };
 
 TEST(OnlineUpdateDiscard, SwitchingOffWhileTheOutcomeIsAwaitedWaitsForItAndUndoesOnlyWhatTheControllerDidNotTake) {
-  enum class Peer { TakesAll, RefusesTheSecond, NeverAnswers };
+  enum class Peer { TakesAll, RefusesTheSecond };
   struct Case {
     const char* what;
     Peer peer;
@@ -133,12 +138,7 @@ TEST(OnlineUpdateDiscard, SwitchingOffWhileTheOutcomeIsAwaitedWaitsForItAndUndoe
        "The system controller took the updated items before online update ended; they stay in its configuration.",
        MB_OK | MB_ICONINFORMATION},
       {"the second item refused", Peer::RefusesTheSecond, false, {true, false}, "", MB_OK | MB_ICONERROR},
-      {"no answer",
-       Peer::NeverAnswers,
-       false,
-       {false, false},
-       "Failed to send the updated items. They have been discarded.",
-       MB_OK | MB_ICONERROR},
+
       {"the wait stopped by the user",
        Peer::TakesAll,
        true,
@@ -151,8 +151,7 @@ TEST(OnlineUpdateDiscard, SwitchingOffWhileTheOutcomeIsAwaitedWaitsForItAndUndoe
     SCOPED_TRACE(k.what);
     Discarding c(2);
     ASSERT_NE(c.model, nullptr);
-    c.device.SetScript(
-        Answering(k.peer == Peer::RefusesTheSecond ? std::set<int>{2} : std::set<int>{}, k.peer != Peer::NeverAnswers));
+    c.device.SetScript(Answering(k.peer == Peer::RefusesTheSecond ? std::set<int>{2} : std::set<int>{}, true));
     ASSERT_TRUE(c.Toggle()) << "online update on";
     c.Rename(1);
     c.Rename(2);
@@ -160,13 +159,7 @@ TEST(OnlineUpdateDiscard, SwitchingOffWhileTheOutcomeIsAwaitedWaitsForItAndUndoe
     c.device.AwaitFrames(kCommit, 1);
     ASSERT_TRUE(c.q.IsAwaitingDelivery());
     // The window thread runs the outcome only while the wait lets it.
-    c.view.whileWaiting = [&c, &k] {
-      if (k.peer == Peer::NeverAnswers) {
-        c.ticks += CVkSystemController::kDeliveryTimeoutMs;
-        c.n.member->CheckDelivery();
-      }
-      c.uiThread->Pump();
-    };
+    c.view.whileWaiting = [&c] { c.uiThread->Pump(); };
     c.view.stopWait = k.stopWait;
     c.view.answers = {IDYES};
     c.paneFrame.calls.clear();
@@ -366,6 +359,362 @@ TEST(OnlineUpdateDiscard, DeleteUndoAndRedoDoNothingAndAreGreyedWhileTheOutcomeI
   EXPECT_TRUE(c.view.boxes.empty());
   c.Settle(c.q);
   EXPECT_TRUE(c.q.CanDelete());
+}
+
+namespace {
+
+// When the controller answers the commit of a Send Update (its items are
+// answered at once): within the time-out, after it, never, or the connection
+// goes after the time-out instead.
+enum class Answer { InTime, Late, Never, Dropped };
+
+vktest::ScriptedP2Peer::Script AnsweringTheCommit(Answer answer) {
+  auto base = outest::TakingChanges();
+  return [=](const vktest::ScriptedP2Peer::Frame& f) -> std::vector<vktest::PeerBytes> {
+    if (f.type == kSetLevel) return {vktest::PeerFrame(SCMsg::Ack, vktest::PeerWords32({kSetLevel, 0}))};
+    if (answer == Answer::InTime && f.type == kCommit)
+      return {vktest::PeerFrame(SCMsg::Ack, vktest::PeerWords32({kCommit, 0}))};
+    if (answer != Answer::InTime && (f.type == kCommit || f.type == SCMsg::RequestPing)) return {};
+    return base(f);
+  };
+}
+
+const std::string kNotAnswered =
+    "The system controller has not answered Send Update yet, so whether it takes the updated items is not known: "
+    "they stay in the list until its answer comes.";
+const std::string kLost =
+    "The connection to the system controller went before it answered Send Update, so whether it took the updated "
+    "items is not known. The updated items stay in the list. When it comes back, the configuration it holds is "
+    "shown.";
+const std::string kNothingSentTwice =
+    "The system controller has not answered the last Send Update yet: nothing is sent until its answer has come.";
+const std::string kKeptUnknown =
+    "The changes shown here (it had not answered Send Update, so whether it took them is not known) have been kept "
+    "in the file";
+
+// The pair loses its controller and takes the configuration it comes back with.
+void ComesBack(Discarding& c) {
+  ASSERT_TRUE(ControllerGoes(c));
+  c.n.member->SetActive(false);
+  c.n.pair->SetActive(false);
+  c.n.pair->QueuePairCheck(nullptr);
+  ASSERT_TRUE(vktest::Eventually([&] {
+    c.uiThread->Pump();
+    auto now = c.n.pair->GetConfiguration();
+    return now && now != c.model;
+  }));
+}
+
+}  // namespace
+
+// Only the controller's answer ends a send: the time-out passing says so
+// and keeps the rows; a late answer settles them as one in time, also after
+// a discard; a dropped connection leaves the decision to the configuration
+// the controller comes back with. Nothing is sent twice and no box calls a
+// change unsent that the controller may have committed.
+TEST(OnlineUpdateDiscard, TheCommitsAnswerDecidesTheSendWhenEverItComes) {
+  enum class User { LeavesOn, DiscardsDuringTheWait };
+  struct Case {
+    const char* what;
+    Answer answer;
+    User user;
+    std::vector<std::string> boxes;  // what the queue says, in order
+    bool taken;                      // the renames end as the controller's, unmodified
+    size_t rows;                     // rows left at the end
+    bool onlineUpdate;               // online update still on at the end
+  };
+  const std::string sinceDiscarded =
+      kNotAnswered + " Online update stays on; the changes made since have been discarded.";
+  const Case cases[] = {
+      {"in time, left on", Answer::InTime, User::LeavesOn, {}, true, 0, true},
+      {"late, left on", Answer::Late, User::LeavesOn, {kNotAnswered, kNothingSentTwice}, true, 0, true},
+      {"never, left on", Answer::Never, User::LeavesOn, {kNotAnswered, kNothingSentTwice}, false, 2, true},
+      {"dropped, left on", Answer::Dropped, User::LeavesOn, {kNotAnswered, kNothingSentTwice, kLost}, false, 2, true},
+      {"in time, discarded",
+       Answer::InTime,
+       User::DiscardsDuringTheWait,
+       {"The system controller took the updated items before online update ended; they stay in its configuration."},
+       true,
+       0,
+       false},
+      {"late, discarded",
+       Answer::Late,
+       User::DiscardsDuringTheWait,
+       {sinceDiscarded, kNothingSentTwice},
+       true,
+       0,
+       true},
+      {"never, discarded",
+       Answer::Never,
+       User::DiscardsDuringTheWait,
+       {sinceDiscarded, kNothingSentTwice},
+       false,
+       2,
+       true},
+      {"dropped, discarded",
+       Answer::Dropped,
+       User::DiscardsDuringTheWait,
+       {sinceDiscarded, kNothingSentTwice, kLost},
+       false,
+       2,
+       true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Discarding c(3);
+    ASSERT_NE(c.model, nullptr);
+    c.device.SetScript(AnsweringTheCommit(k.answer));
+    ASSERT_TRUE(c.Toggle());
+    c.Rename(1);
+    c.Rename(2);
+    c.q.OnSendUpdate();
+    c.device.AwaitFrames(kCommit, 1);
+    c.device.AwaitFrames(SCMsg::RequestPing, 2);
+    c.Rename(3);  // queued while the answer is awaited
+    auto timeOut = [&c] {
+      c.ticks += CVkSystemController::kDeliveryTimeoutMs;
+      c.n.member->CheckDelivery();
+      c.uiThread->Pump();
+    };
+    if (k.user == User::DiscardsDuringTheWait) {
+      c.view.answers = {IDYES};
+      c.view.whileWaiting = [&c, &k, &timeOut] {
+        if (k.answer != Answer::InTime) timeOut();
+        c.uiThread->Pump();
+      };
+      EXPECT_EQ(c.Toggle(), k.answer == Answer::InTime);
+      EXPECT_EQ(c.view.waits.size(), 1u);
+      // Undone at once: the change the send did not carry.
+      EXPECT_EQ(c.Name(3), Old(3));
+    } else if (k.answer == Answer::InTime) {
+      c.Settle(c.q);
+    } else {
+      timeOut();
+      EXPECT_TRUE(c.q.IsAwaitingDelivery()) << "the time-out is no outcome";
+      EXPECT_EQ(c.Rows(), 3u);
+    }
+    if (k.answer != Answer::InTime) {
+      ASSERT_TRUE(c.q.IsOutcomeLate());
+      EXPECT_EQ(c.model->IsOnlineUpdating(), 1);
+      EXPECT_EQ(c.model->IsModified(), 1);
+      c.q.OnSendUpdate();
+    }
+    if (k.answer == Answer::Late) {
+      c.device.Push(vktest::PeerFrame(SCMsg::Ack, vktest::PeerWords32({kCommit, 0})));
+      c.Settle(c.q);
+    }
+    if (k.answer == Answer::Dropped) {
+      ASSERT_TRUE(ControllerGoes(c));
+      c.n.member->CheckDelivery();
+      c.Settle(c.q);
+    }
+    EXPECT_EQ(c.device.Count(kSetLevel), 2u) << "nothing sent twice";
+    EXPECT_EQ(c.device.Count(kCommit), 1u);
+    EXPECT_EQ(c.QueueBoxes(), k.boxes);
+    EXPECT_TRUE(c.ui.BoxTexts().empty());
+    EXPECT_EQ(c.model->IsOnlineUpdating(), k.onlineUpdate ? 1 : 0);
+    EXPECT_EQ(c.q.IsAwaitingDelivery(), k.answer == Answer::Never);
+    // Level 3 was queued after the send: a discard undid it, otherwise it waits.
+    const bool thirdQueued = k.user == User::LeavesOn;
+    EXPECT_EQ(c.Rows(), k.rows + (thirdQueued ? 1 : 0));
+    EXPECT_EQ(c.Name(1), New(1));
+    EXPECT_EQ(c.Name(2), New(2)) << "nothing the controller may hold is undone";
+    EXPECT_EQ(c.Name(3), thirdQueued ? New(3) : Old(3));
+    EXPECT_EQ(c.model->IsModified(), k.taken && !thirdQueued ? 0 : 1);
+    if (k.taken) {
+      std::vector<std::string> differing;
+      ASSERT_TRUE(c.n.pair->SectionsChangedSinceMark(differing));
+      EXPECT_EQ(differing, thirdQueued ? std::vector<std::string>{"levels"} : std::vector<std::string>{})
+          << "the renames are the controller's";
+    }
+    if (k.answer == Answer::Dropped) {
+      // The configuration the controller comes back with decides; the
+      // changes are kept without being called unsent.
+      ComesBack(c);
+      const auto kept = c.ui.BoxTexts();
+      ASSERT_EQ(kept.size(), 1u);
+      EXPECT_NE(kept[0].find(kKeptUnknown), std::string::npos) << kept[0];
+      EXPECT_EQ(kept[0].find("not sent"), std::string::npos) << kept[0];
+      EXPECT_EQ(c.n.pair->GetConfiguration()->IsModified(), 0);
+    }
+  }
+}
+
+namespace {
+
+// The queue's boxes on a view that lets the test act while one is open.
+class ActingView : public ScriptedView {
+ public:
+  std::function<void(const std::string&)> onBox;
+  std::function<void()> onPrompt;
+  int MessageBox(const std::string& text, const std::string& caption, unsigned type) override {
+    if (onBox) onBox(text);
+    return ScriptedView::MessageBox(text, caption, type);
+  }
+  int YesNoPrompt(const std::string& question) override {
+    if (onPrompt) onPrompt();
+    return ScriptedView::YesNoPrompt(question);
+  }
+};
+
+}  // namespace
+
+// The controller comes back with its own configuration while the box that
+// tells what became of a discarded send is open: the model was settled and
+// online update ended before that box, so nothing is kept as unsent and no
+// box contradicts it. Online update stays on while the question and the
+// wait are open.
+TEST(OnlineUpdateDiscard, AConfigurationArrivingWhileTheDiscardsBoxIsOpenFindsTheModelSettled) {
+  enum class Peer { TakesAll, RefusesTheSecond, DropsTheConnection };
+  struct Case {
+    const char* what;
+    Peer peer;
+    std::string box;  // the discard's box
+  };
+  const Case cases[] = {
+      {"taken", Peer::TakesAll,
+       "The system controller took the updated items before online update ended; they stay in its configuration."},
+      {"the second refused", Peer::RefusesTheSecond, ""},
+      {"the connection goes during the wait", Peer::DropsTheConnection,
+       "The connection to the system controller went before it answered Send Update, so whether it took the "
+       "updated items is not known. The updated items have been discarded here. When it comes back, the "
+       "configuration it holds is shown."},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Discarding c(2);
+    ASSERT_NE(c.model, nullptr);
+    ActingView view;
+    c.q.SetView(&view);
+    const bool drops = k.peer == Peer::DropsTheConnection;
+    c.device.SetScript(drops ? AnsweringTheCommit(Answer::Never)
+                             : Answering(k.peer == Peer::RefusesTheSecond ? std::set<int>{2} : std::set<int>{}, true));
+    ASSERT_TRUE(c.Toggle());
+    c.Rename(1);
+    c.Rename(2);
+    c.q.OnSendUpdate();
+    c.device.AwaitFrames(kCommit, 1);
+
+    std::vector<int> onlineWhileAsked;
+    view.onPrompt = [&] { onlineWhileAsked.push_back(c.model->IsOnlineUpdating()); };
+    bool gone = false;
+    view.whileWaiting = [&] {
+      onlineWhileAsked.push_back(c.model->IsOnlineUpdating());
+      if (drops && !gone) {
+        gone = true;
+        ASSERT_TRUE(ControllerGoes(c));
+        c.n.member->CheckDelivery();
+      }
+      c.uiThread->Pump();
+    };
+    struct Seen {
+      int online = -1, modified = -1;
+      bool replaced = false;
+    } seen;
+    view.onBox = [&](const std::string&) {
+      seen.online = c.model->IsOnlineUpdating();
+      seen.modified = c.model->IsModified();
+      ComesBack(c);
+      seen.replaced = c.n.pair->GetConfiguration() != c.model;
+    };
+    view.answers = {IDYES};
+    EXPECT_TRUE(c.Toggle());
+    EXPECT_EQ(onlineWhileAsked.empty(), false);
+    for (int online : onlineWhileAsked) EXPECT_EQ(online, 1) << "on until the discard has settled";
+    const std::string box =
+        k.peer == Peer::RefusesTheSecond
+            ? "The system controller refused these updated items; they have been discarded:" + c.lines[1] +
+                  "\nThe updated items it took stay in its configuration."
+            : k.box;
+    std::vector<std::string> boxes;
+    for (const auto& b : view.boxes) boxes.push_back(b.text);
+    ASSERT_EQ(boxes, std::vector<std::string>{box});
+    EXPECT_TRUE(seen.replaced) << "the configuration came while the box was open";
+    EXPECT_EQ(seen.online, 0);
+    EXPECT_EQ(seen.modified, 0) << "settled before the box";
+    EXPECT_TRUE(c.ui.BoxTexts().empty()) << "nothing kept as unsent";
+    EXPECT_EQ(c.n.pair->GetConfiguration()->IsModified(), 0);
+    EXPECT_EQ(c.model->IsModified(), 0);
+  }
+}
+
+// Closing the controller's tab, or the program (both ask the pair's
+// CheckForChangedConfiguration), while the answer to a Send Update is
+// awaited: the close waits for it with the discard's wait (Cancel stops the
+// close), then asks only when changes remain, and never downloads what was
+// sent: the changes whose answer never came are offered for a file only.
+TEST(OnlineUpdateDiscard, AClosingViewWaitsForTheAnswerAndNeverSendsTheChangesASecondTime) {
+  struct Case {
+    const char* what;
+    Answer answer;
+    bool queuedSince;      // a change queued after the send
+    bool stopWait;         // the user stops the wait
+    std::string question;  // empty: none
+    bool closes;
+  };
+  const std::string send =
+      "The Configuration for the System Controller 10.0.0.21 has been Changed. Send it to the Board?";
+  const std::string save =
+      "The Configuration for the System Controller 10.0.0.21 has been Changed. Save it to a local file?";
+  const Case cases[] = {
+      {"answered during the wait", Answer::InTime, false, false, "", true},
+      {"answered, a change queued since", Answer::InTime, true, false, send, true},
+      {"past the time-out", Answer::Never, false, false, save, true},
+      {"the connection goes during the wait", Answer::Dropped, false, false, save, true},
+      {"the wait stopped", Answer::Never, false, true, "", false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Discarding c(3);
+    ASSERT_NE(c.model, nullptr);
+    c.device.SetScript(AnsweringTheCommit(k.answer));
+    ASSERT_TRUE(c.Toggle());
+    c.Rename(1);
+    c.Rename(2);
+    c.q.OnSendUpdate();
+    c.device.AwaitFrames(kCommit, 1);
+    if (k.queuedSince) c.Rename(3);
+    bool gone = false;
+    c.view.whileWaiting = [&] {
+      if (k.answer == Answer::Never) {
+        c.ticks += CVkSystemController::kDeliveryTimeoutMs;
+        c.n.member->CheckDelivery();
+      }
+      if (k.answer == Answer::Dropped && !gone) {
+        gone = true;
+        ASSERT_TRUE(ControllerGoes(c));
+        c.n.member->CheckDelivery();
+      }
+      c.uiThread->Pump();
+    };
+    c.view.stopWait = k.stopWait;
+    c.ui.QueueAnswer(IDNO);
+
+    EXPECT_EQ(c.pairs.CheckForChangedConfiguration(c.n.pair), k.closes);
+    EXPECT_EQ(c.view.waits, std::vector<std::string>{"Waiting for the system controller to answer Send Update..."});
+    EXPECT_EQ(c.ui.BoxTexts(), k.question.empty() ? std::vector<std::string>{} : std::vector<std::string>{k.question});
+    if (!k.question.empty()) {
+      EXPECT_EQ(c.ui.Boxes()[0].type, MB_YESNOCANCEL | MB_ICONWARNING);
+    }
+    // Nothing was sent again: no second update, no download.
+    EXPECT_EQ(c.device.Count(kSetLevel), 2u);
+    EXPECT_EQ(c.device.Count(kCommit), 1u);
+    EXPECT_EQ(c.device.Count(122) + c.device.Count(123), 0u);
+    EXPECT_EQ(c.Name(1), New(1));
+    EXPECT_EQ(c.Name(2), New(2));
+    EXPECT_EQ(c.model->IsModified(), k.answer == Answer::InTime && !k.queuedSince ? 0 : 1);
+    if (k.answer == Answer::Dropped) {
+      EXPECT_EQ(c.QueueBoxes(), std::vector<std::string>{kLost}) << "the outcome's box shows as usual";
+    } else {
+      EXPECT_TRUE(c.QueueBoxes().empty()) << "the close says it itself";
+    }
+    // A second close asks nothing more of the wait.
+    if (k.answer == Answer::Never && !k.stopWait) {
+      c.ui.QueueAnswer(IDNO);
+      EXPECT_TRUE(c.pairs.CheckForChangedConfiguration(c.n.pair));
+      EXPECT_EQ(c.view.waits.size(), 1u);
+    }
+  }
 }
 
 }  // namespace onlineupdate_discard

@@ -254,6 +254,12 @@ std::filesystem::path NamedFile(const std::string& text) {
   return close == std::string::npos ? std::filesystem::path() : std::filesystem::path(text.substr(from, close - from));
 }
 
+const std::string kFailed = "Failed to send the updated items.";
+const std::string kLost =
+    "The connection to the system controller went before it answered Send Update, so whether it took the updated "
+    "items is not known. The updated items stay in the list. When it comes back, the configuration it holds is "
+    "shown.";
+
 p2_com_level_data EditedLevel() {
   auto r = outest::Record<p2_com_level_data>(7);
   r.levelNumber = 7;
@@ -339,7 +345,8 @@ TEST(OnlineUpdateSend, ABatchCountsAsSentOnlyOnceTheControllerShowsItReadTheComm
     c.model->SetModified(1);
 
     c.q.OnSendUpdate();
-    if (k.peer == Peer::NeverAnswers || k.peer == Peer::AnswersOnlyAnEarlierPing) {
+    const bool silent = k.peer == Peer::NeverAnswers || k.peer == Peer::AnswersOnlyAnEarlierPing;
+    if (silent) {
       c.device.AwaitFrames(kCommit, 1);
       c.device.AwaitFrames(SCMsg::RequestPing, k.peer == Peer::NeverAnswers ? 1 : 2);
       ticks += CVkSystemController::kDeliveryTimeoutMs - 1;
@@ -351,12 +358,21 @@ TEST(OnlineUpdateSend, ABatchCountsAsSentOnlyOnceTheControllerShowsItReadTheComm
       EXPECT_EQ(c.device.Count(kCommit), 1u) << "no second send while the first is awaited";
       ticks += 1;
       c.n.member->CheckDelivery();
+      c.uiThread->Pump();
+      EXPECT_TRUE(c.q.IsAwaitingDelivery()) << "a silent controller has not failed";
+      EXPECT_EQ(c.view.boxes.size(), 2u) << "the second send is refused, then the time-out is told";
+      EXPECT_EQ(Shape(c.q), "a b c");
+      c.view.boxes.clear();
+      // Only the connection going ends it.
+      ASSERT_TRUE(ControllerGoes(c));
+      c.n.member->CheckDelivery();
     }
     c.Settle(c.q);
     if (k.received.size() == 4) {
       c.device.AwaitFrames(kCommit, 1);
     }
     EXPECT_EQ(c.Received(), k.received);
+    bool maybeRead = false;
     if (k.sent) {
       EXPECT_TRUE(c.view.boxes.empty());
       EXPECT_EQ(Shape(c.q), "");
@@ -364,8 +380,12 @@ TEST(OnlineUpdateSend, ABatchCountsAsSentOnlyOnceTheControllerShowsItReadTheComm
       EXPECT_EQ(c.model->IsModified(), 0);
     } else {
       ASSERT_EQ(c.view.boxes.size(), 1u) << "told once";
-      EXPECT_EQ(c.view.boxes[0].text, "Failed to send the updated items.");
-      EXPECT_EQ(c.view.boxes[0].type, MB_OK | MB_ICONERROR);
+      // A commit the controller may have read is not called a failure; one
+      // that was never written is. A controller that closes behind item 2
+      // may be seen to go before the commit is written, or after.
+      maybeRead = silent || (k.peer == Peer::ClosesAfterItem2 && c.view.boxes[0].text != kFailed);
+      EXPECT_EQ(c.view.boxes[0].text, maybeRead ? kLost : kFailed);
+      EXPECT_EQ(c.view.boxes[0].type, maybeRead ? MB_OK | MB_ICONWARNING : MB_OK | MB_ICONERROR);
       EXPECT_EQ(Shape(c.q), "a b c");
       EXPECT_TRUE(c.q.CanUndo());
       EXPECT_EQ(c.model->IsModified(), 1);
@@ -391,6 +411,7 @@ TEST(OnlineUpdateSend, ABatchCountsAsSentOnlyOnceTheControllerShowsItReadTheComm
       continue;
     }
     ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].find("not sent") == std::string::npos, maybeRead) << boxes[0];
     const std::filesystem::path kept = NamedFile(boxes[0]);
     EXPECT_EQ(kept.parent_path(), CVkWorkSpace::GetInstance()->GetCurRouterConfigPath()) << boxes[0];
     EXPECT_NE(boxes[0].find("The list of changes has been cleared."), std::string::npos);
@@ -411,7 +432,7 @@ TEST(OnlineUpdateSend, ABatchCountsAsSentOnlyOnceTheControllerShowsItReadTheComm
 TEST(OnlineUpdateSend, TheOutcomeAppliesToTheRowsWhereverTheUserPutThemMeanwhile) {
   struct Case {
     const char* what;
-    bool delivered;  // the controller answers the ping after the commit
+    bool delivered;  // the controller answers the ping after the commit; else the connection goes
     bool back;       // the pair's view is shown again before the outcome
   };
   const Case cases[] = {
@@ -461,7 +482,7 @@ TEST(OnlineUpdateSend, TheOutcomeAppliesToTheRowsWhereverTheUserPutThemMeanwhile
     ASSERT_EQ(storedUndo.size(), 2u);
     if (k.back) comeBack();
     if (!k.delivered) {
-      ticks += CVkSystemController::kDeliveryTimeoutMs;
+      ASSERT_TRUE(ControllerGoes(c));
       c.n.member->CheckDelivery();
     }
     c.Settle(c.q);
@@ -473,7 +494,7 @@ TEST(OnlineUpdateSend, TheOutcomeAppliesToTheRowsWhereverTheUserPutThemMeanwhile
       EXPECT_EQ(c.model->IsModified(), 0);
     } else {
       ASSERT_EQ(c.view.boxes.size(), 1u) << "told once";
-      EXPECT_EQ(c.view.boxes[0].text, "Failed to send the updated items.");
+      EXPECT_EQ(c.view.boxes[0].text, kLost);
       EXPECT_EQ(c.model->IsModified(), 1);
     }
     if (!k.back) comeBack();

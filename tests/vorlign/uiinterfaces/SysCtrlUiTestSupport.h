@@ -40,9 +40,10 @@ class RecordingPane : public IVkOnlineUpdatePaneOperations {
   }
   void SetController(const CVkDevicePtr& controller) override { bound = controller; }
   void ClearAllUpdates() override { ++clears; }
-  bool ConfirmDiscardUpdates() override {
+  bool ConfirmDiscardUpdates(const std::function<void()>& settled) override {
     ++confirms;
     if (discard && onDiscard) onDiscard();
+    if (discard && settled) settled();
     return discard;
   }
   void StoreUpdateStacks(ItemStack& redo, ItemStack& undo) override {
@@ -97,8 +98,10 @@ class PaneFrameOperations : public HeadlessMainFrameOperations {
   void ClearOnlineUpdates(bool small) override {
     if (panesExist) (small ? smallPane : pane).ClearAllUpdates();
   }
-  bool ConfirmDiscardOnlineUpdates(bool small) override {
-    return !panesExist || (small ? smallPane : pane).ConfirmDiscardUpdates();
+  bool ConfirmDiscardOnlineUpdates(bool small, const std::function<void()>& settled) override {
+    if (panesExist) return (small ? smallPane : pane).ConfirmDiscardUpdates(settled);
+    if (settled) settled();
+    return true;
   }
   void StoreOnlineUpdateStacks(OnlineUpdateItemStack& redo, OnlineUpdateItemStack& undo, bool small) override {
     if (panesExist) (small ? smallPane : pane).StoreUpdateStacks(redo, undo);

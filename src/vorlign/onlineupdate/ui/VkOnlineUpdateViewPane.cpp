@@ -45,7 +45,12 @@ void CVkOnlineUpdateViewPane::AddUpdateItem(const COnlineUpdateItem& item, int f
 }
 void CVkOnlineUpdateViewPane::SetController(const CVkDevicePtr& controller) { queue_->SetController(controller); }
 void CVkOnlineUpdateViewPane::ClearAllUpdates() { queue_->ClearAllUpdates(); }
-bool CVkOnlineUpdateViewPane::ConfirmDiscardUpdates() { return queue_->ConfirmDiscardUpdates(); }
+bool CVkOnlineUpdateViewPane::ConfirmDiscardUpdates(const std::function<void()>& settled) {
+  return queue_->ConfirmDiscardUpdates(settled);
+}
+bool CVkOnlineUpdateViewPane::AwaitSendAnswer(const CVkDevicePtr& controller) {
+  return queue_->AwaitSendAnswer(controller);
+}
 void CVkOnlineUpdateViewPane::StoreUpdateStacks(ItemStack& redo, ItemStack& undo) {
   queue_->StoreUpdateStacks(redo, undo);
 }

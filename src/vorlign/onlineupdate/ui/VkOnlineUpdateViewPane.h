@@ -29,7 +29,8 @@ class CVkOnlineUpdateViewPane : public QWidget, public IVkOnlineUpdatePaneOperat
   void AddUpdateItem(const COnlineUpdateItem& item, int flag) override;
   void SetController(const CVkDevicePtr& controller) override;
   void ClearAllUpdates() override;
-  bool ConfirmDiscardUpdates() override;
+  bool ConfirmDiscardUpdates(const std::function<void()>& settled = {}) override;
+  bool AwaitSendAnswer(const CVkDevicePtr& controller) override;
   void StoreUpdateStacks(ItemStack& redo, ItemStack& undo) override;
   void RestoreRedoStack(const ItemStack& redo) override;
 

@@ -30,6 +30,16 @@ inline void AwaitSendOutcome(CVkOnlineUpdateViewPane* pane) {
   while (pane && pane->Queue().IsAwaitingDelivery()) QCoreApplication::processEvents();
 }
 
+// The box of a Send Update the controller left by closing the connection
+// behind the change: a failure when the close is seen before the commit is
+// written, an unknown outcome when after.
+inline const QString kSendFailed = QStringLiteral("Failed to send the updated items.");
+inline const QString kSendOutcomeLost = QStringLiteral(
+    "The connection to the system controller went before it answered Send Update, so whether it took the updated "
+    "items is not known. The updated items stay in the list. When it comes back, the configuration it holds is "
+    "shown.");
+inline bool IsSendLeftByTheClose(const QString& text) { return text == kSendFailed || text == kSendOutcomeLost; }
+
 struct ConfigPageShell {
   vktest::ScriptedUiServices services;
   vktest::ScopedUiServices servicesScope{services};

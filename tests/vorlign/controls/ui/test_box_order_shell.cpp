@@ -1,7 +1,7 @@
 // Two boxes of the program in the order things happened: the scripted
 // controller on 127.0.0.1 drops the connection in the middle of Send Update
 // and comes back with its own configuration while the user has not yet
-// answered "Failed to send the updated items.". The box that says the list
+// answered the box that says so. The box that says the list
 // of changes was cleared waits until that box is answered, and then shows.
 #include <QAbstractButton>
 #include <QFileInfo>
@@ -120,7 +120,7 @@ class BoxOrderShellTest : public QObject {
     // own configuration: the program has its next box to show.
     bool cameBack = false;
     user.beforeAnswer = [&](QMessageBox& box) {
-      if (box.text() != QLatin1String("Failed to send the updated items.")) return;
+      if (!pagetest::IsSendLeftByTheClose(box.text())) return;
       QVERIFY(s.ControllerComesBack());
       while (CShellUiServices::GetHeldBoxCount() == 0 && user.boxes.size() < 2) QCoreApplication::processEvents();
       cameBack = true;
@@ -133,7 +133,7 @@ class BoxOrderShellTest : public QObject {
     QVERIFY(cameBack);
 
     QCOMPARE(user.boxes.size(), size_t(2));
-    QCOMPARE(user.boxes[0].text, QString("Failed to send the updated items."));
+    QVERIFY2(pagetest::IsSendLeftByTheClose(user.boxes[0].text), qPrintable(user.boxes[0].text));
     QVERIFY2(user.boxes[1].text.contains("The list of changes has been cleared."), qPrintable(user.boxes[1].text));
     QVERIFY2(QFileInfo::exists(user.boxes[1].text.section('"', 1, 1)), qPrintable(user.boxes[1].text));
     // Each box alone on the screen, answered in the order shown.

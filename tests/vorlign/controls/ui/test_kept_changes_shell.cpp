@@ -175,8 +175,10 @@ class KeptChangesShellTest : public QObject {
     user.nextShot = "kept_changes_2_failed_send_box";
     s.SendButton()->click();
     pagetest::AwaitSendOutcome(pane);
-    QCOMPARE(user.BoxTexts(), QStringList{"Failed to send the updated items."});
-    QCOMPARE(user.boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(user.boxes.size(), size_t(1));
+    QVERIFY2(pagetest::IsSendLeftByTheClose(user.boxes[0].text), qPrintable(user.boxes[0].text));
+    QCOMPARE(user.boxes[0].icon,
+             user.boxes[0].text == pagetest::kSendFailed ? QMessageBox::Critical : QMessageBox::Warning);
     QCOMPARE(s.device.Count(kSetSrc), size_t(1));
     QCOMPARE(s.device.Count(kCommitConfig), size_t(0));
     QCOMPARE(pane->Queue().Root().Children().size(), size_t(1));

@@ -345,8 +345,15 @@ class TestOnlineUpdatePane : public QObject {
     QTest::mouseClick(qobject_cast<QPushButton*>(pane.findControl(60012)), Qt::LeftButton);
     while (modal.Boxes().empty() || pane.Queue().IsAwaitingDelivery()) QCoreApplication::processEvents();
     QCOMPARE(modal.Boxes().size(), size_t(1));
-    QCOMPARE(modal.Boxes()[0].text, QString("Failed to send the updated items."));
-    QCOMPARE(modal.Boxes()[0].type, MB_OK | MB_ICONERROR);
+    // The close may be seen before the commit is written (a failure) or
+    // after (the controller may have read it: not known).
+    const QString failed("Failed to send the updated items.");
+    const QString lost(
+        "The connection to the system controller went before it answered Send Update, so whether it took the "
+        "updated items is not known. The updated items stay in the list. When it comes back, the configuration it "
+        "holds is shown.");
+    QVERIFY2(modal.Boxes()[0].text == failed || modal.Boxes()[0].text == lost, qPrintable(modal.Boxes()[0].text));
+    QCOMPARE(modal.Boxes()[0].type, modal.Boxes()[0].text == failed ? MB_OK | MB_ICONERROR : MB_OK | MB_ICONWARNING);
     QCOMPARE(Shape(pane.Queue()), std::string("Source 7 update Destination 3 update Level 2 update"));
     QVERIFY(pane.Queue().CanUndo());
     QCOMPARE(model->IsModified(), 1);
@@ -357,12 +364,13 @@ class TestOnlineUpdatePane : public QObject {
   }
 
   // While the outcome of a Send Update is awaited Delete, Undo and Redo do
-  // nothing: the menu greys them, and gives them back once it has come.
+  // nothing: the menu greys them, also past the time-out, and gives them back
+  // once it has come.
   void theMenuGreysDeleteUndoAndRedoWhileTheOutcomeIsAwaited() {
     vktest::ScriptedUiServices ui;
     vktest::ScopedUiServices uiScope{ui};
-    // The controller never answers a ping: the outcome comes when the test
-    // moves the clock past the time-out.
+    // The controller never answers a ping: the time-out passes when the test
+    // moves the clock, and the outcome comes when the connection goes.
     auto base = outest::TakingChanges();
     vktest::ScriptedP2Peer device{[base](const vktest::ScriptedP2Peer::Frame& f) -> std::vector<vktest::PeerBytes> {
       if (f.type == SCMsg::RequestPing) return {};
@@ -410,9 +418,18 @@ class TestOnlineUpdatePane : public QObject {
     QCOMPARE(rightClickA(), (std::vector<bool>{false, false, false}));
     ticks += CVkSystemController::kDeliveryTimeoutMs;
     n.member->CheckDelivery();
-    while (pane.Queue().IsAwaitingDelivery()) QCoreApplication::processEvents();
+    while (!pane.Queue().IsOutcomeLate()) QCoreApplication::processEvents();
     QCOMPARE(modal.Boxes().size(), size_t(1));
-    QCOMPARE(modal.Boxes()[0].text, QString("Failed to send the updated items."));
+    QCOMPARE(modal.Boxes()[0].text,
+             QString("The system controller has not answered Send Update yet, so whether it takes the updated items is "
+                     "not known: they stay in the list until its answer comes."));
+    QCOMPARE(rightClickA(), (std::vector<bool>{false, false, false}));
+    // The connection goes: that ends the wait, and the rows stay.
+    QVERIFY(device.CloseClient());
+    while (n.member->IsConnectionValid() != 0) QCoreApplication::processEvents();
+    n.member->CheckDelivery();
+    while (pane.Queue().IsAwaitingDelivery()) QCoreApplication::processEvents();
+    QCOMPARE(modal.Boxes().size(), size_t(2));
     QCOMPARE(rightClickA(), (std::vector<bool>{true, true, true}));
     SetUiExecutor(nullptr);
   }
