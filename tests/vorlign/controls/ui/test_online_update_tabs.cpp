@@ -141,8 +141,6 @@ struct Shell : pagetest::ConfigPageShell {
 
 }  // namespace onlineupdatetabs
 
-using namespace onlineupdatetabs;
-
 class OnlineUpdateTabsTest : public QObject {
   Q_OBJECT
 
@@ -163,7 +161,7 @@ class OnlineUpdateTabsTest : public QObject {
   void aClosedTabTakesItsChangeAlongAndBringsItBack() {
     QFETCH(QSize, size);
     QFETCH(bool, behind);
-    Shell s;
+    onlineupdatetabs::Shell s;
     QVERIFY(s.Open(size));
     s.Command(CVkMenuTreeView::ID_ONLINE_UPDATE);
     const auto model = s.n->pair->GetConfiguration();
@@ -178,7 +176,7 @@ class OnlineUpdateTabsTest : public QObject {
     // The X of its tab; No to sending the whole configuration.
     s.modal.AnswerBoxes({IDNO});
     QVERIFY(s.ClickTabClose(s.n->pair));
-    QCOMPARE(s.BoxTexts(), std::vector<std::string>{kCloseQuestion});
+    QCOMPARE(s.BoxTexts(), std::vector<std::string>{onlineupdatetabs::kCloseQuestion});
     QVERIFY(!s.PaneShown());
     QVERIFY(s.Pane()->Queue().IsEmpty());
     QCOMPARE(s.n->pair->GetSavedUndoStack().size(), size_t(1));
@@ -199,10 +197,10 @@ class OnlineUpdateTabsTest : public QObject {
     shelltest::SaveShot(&s.Main(), behind ? "online_update_tab_reopened_behind" : "online_update_tab_reopened");
 
     QVERIFY(s.ClickSendUpdate());
-    s.device.AwaitFrames(kCommitConfig, 1);
+    s.device.AwaitFrames(onlineupdatetabs::kCommitConfig, 1);
     pagetest::AwaitSendOutcome(s.Pane());
-    QCOMPARE(SentPanelNames(s.device), std::vector<std::string>{"PNL1"});
-    QCOMPARE(CountFrames(s.device, kCommitConfig), size_t(1));
+    QCOMPARE(onlineupdatetabs::SentPanelNames(s.device), std::vector<std::string>{"PNL1"});
+    QCOMPARE(onlineupdatetabs::CountFrames(s.device, onlineupdatetabs::kCommitConfig), size_t(1));
     QVERIFY(s.Pane()->Queue().IsEmpty());
     QCOMPARE(model->IsModified(), 0);
     QCOMPARE(s.BoxTexts().size(), size_t(1));
@@ -218,7 +216,7 @@ class OnlineUpdateTabsTest : public QObject {
   }
   void thePaneKeepsItsWidthEachTimeItShows() {
     QFETCH(QSize, size);
-    Shell s;
+    onlineupdatetabs::Shell s;
     QVERIFY(s.Open(size));
     s.Command(CVkMenuTreeView::ID_ONLINE_UPDATE);
     QVERIFY(s.PaneShown());
@@ -251,7 +249,7 @@ class OnlineUpdateTabsTest : public QObject {
   // and then closed: the controller's queue stays empty and Send Update
   // sends only the controller's own change.
   void editsInAnOfflineConfigurationNeverReachTheController() {
-    Shell s;
+    onlineupdatetabs::Shell s;
     QVERIFY(s.Open(QSize(1024, 700)));
     s.Command(CVkMenuTreeView::ID_ONLINE_UPDATE);
     const auto model = s.n->pair->GetConfiguration();
@@ -268,8 +266,8 @@ class OnlineUpdateTabsTest : public QObject {
     QVERIFY(s.Pane()->Queue().IsEmpty());
     QCOMPARE(s.PanelNameOf(model, 1), QString("CAM1"));
     QVERIFY(s.ClickSendUpdate());
-    QCOMPARE(CountFrames(s.device, kSetSrc), size_t(0));
-    QCOMPARE(CountFrames(s.device, kCommitConfig), size_t(0));
+    QCOMPARE(onlineupdatetabs::CountFrames(s.device, onlineupdatetabs::kSetSrc), size_t(0));
+    QCOMPARE(onlineupdatetabs::CountFrames(s.device, onlineupdatetabs::kCommitConfig), size_t(0));
 
     // The controller's own edit is queued, then its tab closes (it stays in
     // online update) while the offline configuration is edited again.
@@ -285,13 +283,13 @@ class OnlineUpdateTabsTest : public QObject {
     QVERIFY(s.Main().LoadDevice(s.n->pair, true, -1));
     QCOMPARE(s.QueuedPanelNames(), std::vector<std::string>{"PNL2"});
     QVERIFY(s.ClickSendUpdate());
-    s.device.AwaitFrames(kCommitConfig, 1);
+    s.device.AwaitFrames(onlineupdatetabs::kCommitConfig, 1);
     pagetest::AwaitSendOutcome(s.Pane());
-    QCOMPARE(SentPanelNames(s.device), std::vector<std::string>{"PNL2"});
+    QCOMPARE(onlineupdatetabs::SentPanelNames(s.device), std::vector<std::string>{"PNL2"});
     QCOMPARE(s.PanelNameOf(model, 1), QString("CAM1"));
     QCOMPARE(s.PanelNameOf(s.offline->GetConfiguration(), 3), QString("CAMB"));
     QCOMPARE(s.PanelNameOf(model, 3), QString("VTR1"));
-    QCOMPARE(s.BoxTexts(), std::vector<std::string>{kCloseQuestion});
+    QCOMPARE(s.BoxTexts(), std::vector<std::string>{onlineupdatetabs::kCloseQuestion});
     s.CloseOffline();
   }
 };
