@@ -185,13 +185,17 @@ void CVkSlot::FillPane(VkBDXData::CVkBDXPane& pane, bool sendDefaults) {
   WalkGuard walking(this);
   IDeviceServices& services = DeviceServices();
   auto frame = sendDefaults ? GetFrame() : nullptr;
+  const std::string alias = CVkDevice::GetAlias();
+  // A simulated card keeps the name it was given, not its description's
+  // default, as a real card does across a restart.
+  const std::string aliasName = frame && !alias.empty() ? services.GetPaneWenName(pane) : std::string();
   for (const BDXContentInfo& content : services.GetContents(pane)) {
     if (content.local)
       services.SetContentValue(pane, content.index, content.defaultValue);
     else if (frame)
-      frame->SetPara(this, content.wenName, content.defaultValue, 0);
+      frame->SetPara(this, content.wenName,
+                     !aliasName.empty() && content.wenName == aliasName ? alias : content.defaultValue, 0);
   }
-  const std::string alias = CVkDevice::GetAlias();
   const std::array<std::pair<const char*, std::string>, 5> identity = {{
       {"LOCAL.ALIAS", alias},
       {"LOCAL.CARDSERNO", GetCardSerialNumber()},

@@ -525,6 +525,10 @@ class TestDemonstrationDevices : public QObject {
         QVERIFY2(tab->windowTitle().contains(newName), qPrintable(tab->windowTitle()));
       }
       QVERIFY2(frame->GetMenuPane()->windowTitle().contains(newName), qPrintable(frame->GetMenuPane()->windowTitle()));
+      // The card answers with its name, not its description's default.
+      VkControl::CWenPEditEx* alias = EditOf(*frame->GetMenuView(), "ALIAS");
+      QVERIFY(alias);
+      VK_TRY_VERIFY(alias->text() == newName);
     }
     CDocTemplateTable::Instance().RegisterChildFrameFactory("WenPDevice", nullptr);
     VkTemplate::CVkDeviceTemplateManager::GetInstance()->ClearMap();
