@@ -808,7 +808,10 @@ bool CVkHASystemcontroller::IsChildOrvikComponent(const CVkDevicePtr& device) {
   VK_TRY
     if (!device || device->GetDeviceType() != DeviceType::OrvikMatrix) return false;
     ModelPtr model = GetConfiguration();
-    if (!model || !model->IsInitialized()) return false;
+    if (!model) return false;
+    // The device tree asks on the window thread while a transfer may load the model.
+    auto lock = model->WorkerLock();
+    if (!model->IsInitialized()) return false;
     const std::string ip = device->GetIPAddress();
     p2_com_component_data component{};
     for (int more = model->Get_First_Comp_Data(&component); more; more = model->Get_Next_Comp_Data(&component)) {

@@ -85,6 +85,7 @@ HRESULT CMainFrame::InsertOrUpdateDeviceItem(const CVkDevicePtr& device) {
   if (!deviceView_) return 0;
   if (!deviceView_->FindItem(device)) deviceView_->InsertDeviceItem(device);
   deviceView_->SetDeviceItemState(device, 1);
+  deviceView_->PlaceShownDevices();
   return 0;
 }
 
@@ -215,6 +216,7 @@ platform::LRESULT CMainFrame::OnDeviceDisconnect(platform::Message& m) {
     }
     DisconnectChildFrames(device);
     UIInterfaces().For(device).Call(&CVkDeviceUIInterface::OnDeviceDisconnect);
+    if (deviceView_) deviceView_->PlaceShownDevices();
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnDeviceDisconnect()")
 }
@@ -294,6 +296,7 @@ platform::LRESULT CMainFrame::OnDeviceDeleted(platform::Message& m) {
     CVkDevicePtr device = mainframeevents::DeviceOf(m);
     if (GetDeviceChildFrame(device)) DestroyDeviceFrame(device);
     UIInterfaces().For(device).Call(&CVkDeviceUIInterface::DeleteDeviceUIHandle);
+    if (deviceView_) deviceView_->PlaceShownDevices();
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnDeviceDeleted()")
 }
@@ -479,6 +482,8 @@ platform::LRESULT CMainFrame::OnDeviceItemRefresh(platform::Message& m) {
 
 platform::LRESULT CMainFrame::OnFreshDeviceTitle(platform::Message&) {
   FreshDeviceTitle();
+  // A controller's router database may list an audio matrix now, or no more.
+  if (deviceView_) deviceView_->PlaceShownDevices();
   return 0;
 }
 

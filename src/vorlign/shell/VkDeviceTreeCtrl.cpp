@@ -466,13 +466,29 @@ bool CVkDeviceTreeCtrl::DeleteOneDeviceItem(HTREEITEM item, bool twoLevels) {
   if (!CVkDBHarnwell::GetInstance()->DeleteDevice(device)) return false;
   HTREEITEM parent = item->parent();
   DeleteItem(item);
-  if (parent && parent->childCount() == 0) {
+  // Only a group goes when emptied: a device's item stays with its device.
+  const CVkDeviceTreeData* above = parent ? GetVkItemData(parent) : nullptr;
+  if (parent && parent->childCount() == 0 && !(above && above->device)) {
     HTREEITEM grand = parent->parent();
     DeleteItem(parent);
     if (twoLevels && grand && grand->childCount() == 0) DeleteItem(grand);
   }
   CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "The device [%s] has been deleted from the tree.", alias.c_str());
   return true;
+}
+
+bool CVkDeviceTreeCtrl::IsShownUnderAnother(HTREEITEM item) const {
+  const CVkDeviceTreeData* data = GetVkItemData(item);
+  const CVkDeviceTreeData* above = item && item->parent() ? GetVkItemData(item->parent()) : nullptr;
+  return data && data->device && above && above->device && above->device != data->device->GetParent();
+}
+
+void CVkDeviceTreeCtrl::DeleteShownUnderFirst(const std::vector<HTREEITEM>& items, bool twoLevels) {
+  std::vector<CVkDevicePtr> nested;
+  for (HTREEITEM item : items)
+    if (IsShownUnderAnother(item)) nested.push_back(GetVkItemData(item)->device);
+  for (const CVkDevicePtr& device : nested)
+    if (HTREEITEM item = FindItem(device, TVI_ROOT, 0)) DeleteOneDeviceItem(item, twoLevels);
 }
 
 void CVkDeviceTreeCtrl::DeleteDeviceItems(HTREEITEM item) {
@@ -485,20 +501,19 @@ void CVkDeviceTreeCtrl::DeleteDeviceItems(HTREEITEM item) {
     }
     const bool twoLevels = CVkWorkSpace::GetInstance()->GetTreeLevel() == 1;
     DeleteKeepingCaret([&] {
-      while (item) {
-        data = GetVkItemData(item);
-        if (!data || !data->device) break;
-        HTREEITEM next = GetNextSelectedItem(item);
-        // Selected items under this one go with it.
-        auto under = [item](HTREEITEM other) {
-          for (HTREEITEM up = other ? other->parent() : nullptr; up; up = up->parent())
-            if (up == item) return true;
-          return false;
-        };
-        while (next && under(next)) next = GetNextSelectedItem(next);
-        DeleteOneDeviceItem(item, twoLevels);
-        item = next;
+      // This item and the selected ones after it, up to the first that holds no device.
+      std::vector<HTREEITEM> chosen;
+      for (HTREEITEM s = item; s; s = GetNextSelectedItem(s)) {
+        const CVkDeviceTreeData* d = GetVkItemData(s);
+        if (!d || !d->device) break;
+        chosen.push_back(s);
       }
+      std::vector<CVkDevicePtr> devices;
+      for (HTREEITEM s : chosen) devices.push_back(GetVkItemData(s)->device);
+      DeleteShownUnderFirst(chosen, twoLevels);
+      // Selected items under a deleted one went with it.
+      for (const CVkDevicePtr& device : devices)
+        if (HTREEITEM left = FindItem(device, TVI_ROOT, 0)) DeleteOneDeviceItem(left, twoLevels);
     });
   VK_CATCH_VOID("CVkDeviceTreeCtrl::DeleteDeviceItems()")
 }

@@ -169,6 +169,11 @@ class CVkDeviceTreeCtrl : public CVkTreeCtrl {
   // Deletes one device from the registry and its item with the group
   // clean-up; false when the registry refused.
   bool DeleteOneDeviceItem(HTREEITEM item, bool twoLevels);
+  // An item under another device's item than its own parent's (an audio
+  // matrix under its controller): deleting the item above would take it along
+  // without deleting its device, so it is deleted first.
+  bool IsShownUnderAnother(HTREEITEM item) const;
+  void DeleteShownUnderFirst(const std::vector<HTREEITEM>& items, bool twoLevels);
   // Runs the deletes without the caret moving to a neighbour; when the
   // caret's item went, nothing is selected afterwards.
   void DeleteKeepingCaret(const std::function<void()>& deletes);

@@ -272,7 +272,13 @@ void CVkDeviceTreeCtrl::OnAllDelItem() {
       return;
     const bool twoLevels = CVkWorkSpace::GetInstance()->GetTreeLevel() == 1;
     DeleteKeepingCaret([&] {
-      for (const CVkDevicePtr& device : CVkDBHarnwell::GetInstance()->GetDeviceList()) {
+      const CVkDeviceList devices = CVkDBHarnwell::GetInstance()->GetDeviceList();
+      std::vector<HTREEITEM> inactive;
+      for (const CVkDevicePtr& device : devices)
+        if (device && !device->IsActive())
+          if (HTREEITEM item = FindItem(device, TVI_ROOT, 0)) inactive.push_back(item);
+      DeleteShownUnderFirst(inactive, twoLevels);
+      for (const CVkDevicePtr& device : devices) {
         if (!device || device->IsActive()) continue;
         if (HTREEITEM item = FindItem(device, TVI_ROOT, 0)) DeleteOneDeviceItem(item, twoLevels);
       }

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QResizeEvent>
 #include <QToolButton>
+#include <algorithm>
 #include <strings.h>
 #include <thread>
 
@@ -449,6 +450,8 @@ void CVkDeviceViewPane::ShowDeviceList(const CVkDeviceList& list) {
       InsertDeviceItem(device);
       ExpandAllTreeItem();
     }
+    // A device listed before the one it is shown under.
+    PlaceShownDevices();
     if (HTREEITEM again = caret ? FindItem(caret) : nullptr) {
       tree_->SelectItem(again);
       tree_->scrollToItem(again);
@@ -521,6 +524,8 @@ CVkDeviceViewPane::HTREEITEM CVkDeviceViewPane::FindItemByKey(const CVkDevicePtr
 CVkDeviceViewPane::HTREEITEM CVkDeviceViewPane::FindParentDeviceItem(const CVkDevicePtr& device) {
   VK_TRY
     if (!device) return nullptr;
+    if (const CVkDevicePtr owner = device->GetShowParentDevice(); owner && owner != device)
+      if (HTREEITEM item = FindItem(owner)) return item;
     const int level = Ws().GetTreeLevel();
     const CVkDevicePtr parent = device->GetParent();
     if (!parent) {
@@ -673,8 +678,11 @@ HRESULT CVkDeviceViewPane::InsertDeviceItem(const CVkDevicePtr& device) {
 HRESULT CVkDeviceViewPane::InsertDeviceItem(HTREEITEM parent, const CVkDevicePtr& device) {
   VK_TRY
     if (!device || !IsInsertable(device)) return E_FAIL;
-    HTREEITEM after = FindItemToInsertAfter(parent, device);
+    // Under another device's item it goes after that device's own children.
+    const bool shownUnder = IsShownUnder(parent, device);
+    HTREEITEM after = shownUnder ? CVkDeviceTreeCtrl::TVI_LAST : FindItemToInsertAfter(parent, device);
     if (!after) return E_FAIL;
+    if (shownUnder) shownUnder_.push_back(device);
     const DeviceUI ui = UIInterfaces().For(device);
     const std::string text = ui.Call(&CVkDeviceUIInterface::GetDeviceShowName);
     HTREEITEM item = tree_->InsertItem(text, parent, after);
@@ -735,6 +743,65 @@ void CVkDeviceViewPane::RemoveEmptyItemDir() {
   VK_CATCH_VOID("CVkDeviceViewPane::RemoveEmptyItemDir()")
 }
 
+bool CVkDeviceViewPane::IsShownUnder(HTREEITEM parent, const CVkDevicePtr& device) const {
+  const CVkDeviceTreeData* above = parent && tree_ ? tree_->GetVkItemData(parent) : nullptr;
+  return above && above->device && device && above->device != device->GetParent();
+}
+
+void CVkDeviceViewPane::PruneEmptyGroups(HTREEITEM group) {
+  while (group && group->childCount() == 0) {
+    const CVkDeviceTreeData* data = tree_->GetVkItemData(group);
+    if (!data || data->device) return;
+    HTREEITEM above = group->parent();
+    tree_->DeleteItem(group);
+    group = above;
+  }
+}
+
+void CVkDeviceViewPane::PlaceShownDevices() {
+  VK_TRY
+    if (!tree_) return;
+    std::vector<CVkDevicePtr> moving;
+    std::function<void(HTREEITEM)> walk = [&](HTREEITEM item) {
+      const CVkDeviceTreeData* data = tree_->GetVkItemData(item);
+      if (data && data->device) {
+        const CVkDevicePtr owner = data->device->GetShowParentDevice();
+        const CVkDeviceTreeData* above = item->parent() ? tree_->GetVkItemData(item->parent()) : nullptr;
+        const CVkDevicePtr under = above ? above->device : nullptr;
+        const bool misplaced = owner && FindItem(owner) ? under != owner : IsShownUnder(item->parent(), data->device);
+        if (misplaced) {
+          moving.push_back(data->device);
+          return;
+        }
+      }
+      for (int i = 0; i < item->childCount(); ++i) walk(item->child(i));
+    };
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i) walk(tree_->topLevelItem(i));
+    for (const CVkDevicePtr& device : moving) {
+      HTREEITEM item = FindItem(device);
+      HTREEITEM above = item ? item->parent() : nullptr;
+      const bool selected = item && tree_->currentItem() == item;
+      if (item) tree_->RemoveItem(item, 0);
+      PruneEmptyGroups(above);
+      InsertDeviceItem(device);
+      if (HTREEITEM again = FindItem(device)) {
+        if (again->parent()) again->parent()->setExpanded(true);
+        if (selected) tree_->SelectItem(again);
+      }
+    }
+    // A device whose item went with the item it was shown under gets one again.
+    std::vector<std::weak_ptr<CVkDevice>> kept;
+    for (const std::weak_ptr<CVkDevice>& weak : shownUnder_) {
+      const CVkDevicePtr device = weak.lock();
+      if (!device || device->IsDeleted()) continue;
+      if (std::any_of(kept.begin(), kept.end(), [&](const auto& k) { return k.lock() == device; })) continue;
+      if (!FindItem(device) && IsInsertable(device)) InsertDeviceItem(device);
+      if (HTREEITEM item = FindItem(device); item && IsShownUnder(item->parent(), device)) kept.push_back(device);
+    }
+    shownUnder_.swap(kept);
+  VK_CATCH_VOID("CVkDeviceViewPane::PlaceShownDevices()")
+}
+
 void CVkDeviceViewPane::SetDeviceItemState(const CVkDevicePtr& device, int reopen) {
   VK_TRY
     if (!device) return;
@@ -749,7 +816,7 @@ void CVkDeviceViewPane::SetDeviceItemState(const CVkDevicePtr& device, int reope
         HTREEITEM parent = item->parent();
         tree_->RemoveItem(item, 0);
         present = false;
-        if (Ws().GetTreeLevel() == 1 && parent && parent->childCount() == 0) tree_->DeleteItem(parent);
+        if (Ws().GetTreeLevel() == 1) PruneEmptyGroups(parent);
         RemoveEmptyItemDir();
       }
       if (reopen && present && device->IsOpened()) DbClickTreeItem(item);

@@ -7,6 +7,8 @@
 #include <QToolBar>
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "vkdialog/QtMessageTarget.h"
 #include "vorlign/shell/VkDeviceTreeCtrl.h"
@@ -125,6 +127,9 @@ class CVkDeviceViewPane : public CVkPaneHolder, public vkui::QtMessageTarget, pu
   HRESULT RemoveBoardDeviceItem(const CVkDevicePtr& device);
   HRESULT ModifyDeviceItem(const CVkDevicePtr& oldDevice, const CVkDevicePtr& newDevice);
   void RemoveEmptyItemDir();
+  // Moves each device shown under another device's item (an audio matrix under
+  // the controller whose router database lists it) to where it belongs now.
+  void PlaceShownDevices();
   void SetDeviceItemState(const CVkDevicePtr& device, int reopen);
   void SetDeviceItemState(HTREEITEM item, unsigned state, unsigned mask);
   void RefreshAllDeviceItemState();
@@ -211,6 +216,11 @@ class CVkDeviceViewPane : public CVkPaneHolder, public vkui::QtMessageTarget, pu
   bool batchConfig_ = false;
   int rebuilding_ = 0;
   CVkDevicePtr shownDevice_;
+  // Devices placed under another device's item: when that item goes, theirs
+  // goes with it, and PlaceShownDevices gives them one again.
+  std::vector<std::weak_ptr<CVkDevice>> shownUnder_;
+  bool IsShownUnder(HTREEITEM parent, const CVkDevicePtr& device) const;
+  void PruneEmptyGroups(HTREEITEM group);
   // The grid last filled and the items the edits need.
   QPointer<vkprop::PropertyGrid> grid_;
   vkprop::PropertyGridItem* nameItem_ = nullptr;
