@@ -6,8 +6,11 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <atomic>
 #include <map>
+#include <vector>
 
 namespace vkui {
 
@@ -25,6 +28,11 @@ ModalSeam*& Installed() {
 
 constexpr unsigned kButtonMask = 0xF;
 constexpr unsigned kIconMask = 0xF0;
+
+std::atomic<bool>& Ended() {
+  static std::atomic<bool> ended{false};
+  return ended;
+}
 
 }  // namespace
 
@@ -45,7 +53,36 @@ int DefaultAnswer(unsigned type) {
   }
 }
 
+void EndModals() {
+  Ended() = true;
+  std::vector<QPointer<QWidget>> open;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) open.emplace_back(w);
+  for (const QPointer<QWidget>& w : open) {
+    if (!w || !w->isVisible()) continue;
+    if (auto* box = qobject_cast<QMessageBox*>(w.data())) {
+      // Its default button gives the answer the box returns; a box without
+      // one closes as by Escape.
+      if (QPushButton* button = box->defaultButton())
+        button->click();
+      else
+        box->close();
+    } else if (auto* dialog = qobject_cast<QDialog*>(w.data()); dialog && dialog->isModal()) {
+      dialog->reject();
+    }
+  }
+  while (QWidget* popup = QApplication::activePopupWidget()) {
+    popup->close();
+    if (QApplication::activePopupWidget() == popup) break;  // refused: nothing more to do
+  }
+}
+
+void ResumeModals() { Ended() = false; }
+
+bool ModalsEnded() { return Ended().load(); }
+
 int QtModalSeam::MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned type) {
+  if (ModalsEnded()) return DefaultAnswer(type);
   QMessageBox box(parent);
   box.setText(text);
   box.setWindowTitle(caption.isEmpty() ? QApplication::applicationDisplayName() : caption);
@@ -101,12 +138,14 @@ int QtModalSeam::MessageBox(QWidget* parent, const QString& text, const QString&
 }
 
 int QtModalSeam::RunModal(QDialog& dialog) {
+  if (ModalsEnded()) return IDCANCEL;
   const int result = dialog.exec();
   // A dialog closed by other means than its own end code counts as cancelled.
   return result == QDialog::Rejected ? IDCANCEL : result;
 }
 
 int QtModalSeam::TrackPopupMenu(QWidget* parent, const std::vector<MenuItem>& items, const QPoint& globalPos) {
+  if (ModalsEnded()) return 0;
   QMenu menu(parent);
   std::map<QAction*, int> ids;
   for (const MenuItem& item : items) {
@@ -139,6 +178,7 @@ QString QtNameFilters(const QString& filter) {
 namespace {
 
 QString RunQtFileDialog(QWidget* parent, const FileChoice& choice, bool open) {
+  if (ModalsEnded()) return QString();
   QFileDialog dialog(parent, choice.title);
   dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

@@ -71,6 +71,15 @@ void SetModalSeam(ModalSeam* seam);
 // The answer a box gives when the user just confirms its default button.
 int DefaultAnswer(unsigned type);
 
+// The program is ending with nobody to answer (a signal while it starts): every
+// box open now closes with its default answer, every modal dialog and menu as
+// cancelled, and the Qt seam answers so at once those asked for later, without
+// showing them. Window thread only.
+void EndModals();
+// The Qt seam shows its boxes again (the program goes on after all).
+void ResumeModals();
+bool ModalsEnded();
+
 // Shortcuts through the seam for code that is not a dialog.
 int MessageBox(QWidget* parent, const QString& text, const QString& caption = QString(), unsigned type = MB_OK);
 int AfxMessageBox(const QString& text, unsigned type = MB_OK);

@@ -108,8 +108,29 @@ bool CHarnwellApp::InitInstance(CMainFrame::Options options) {
       return false;
     }
     frame_->ShowWithSavedPlacement();
+    if (exitAsked_) {
+      // The window is whole: its close saves what Exit saves.
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Vorlign was asked to exit while it started: it closes.");
+      if (!frame_->close()) vkui::ResumeModals();  // it stays: the user answers its boxes again
+    }
+    started_ = true;
     return true;
   VK_CATCH_RETURN("CHarnwellApp::InitInstance()", false)
+}
+
+void CHarnwellApp::RequestExit() {
+  if (started_) {
+    if (frame_) frame_->close();
+    return;
+  }
+  // No event loop of the program's own runs yet, only a box's: nobody would
+  // end it but its user.
+  if (!exitAsked_)
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
+                                      "Vorlign was asked to exit while it started: its boxes take their default "
+                                      "answers.");
+  exitAsked_ = true;
+  vkui::EndModals();
 }
 
 int CHarnwellApp::ExitInstance() {

@@ -19,11 +19,17 @@ class CHarnwellApp {
   // The running application object (null outside its lifetime).
   static CHarnwellApp* Instance();
 
-  // True when the main window is up; false ends the program.
+  // True when the main window was made; false ends the program. The window
+  // is closed already when the exit was asked while it was being made.
   bool InitInstance();
   bool InitInstance(CMainFrame::Options options);
   // Writes the settings back and lets the single-instance guard go.
   int ExitInstance();
+  // Ctrl-C or SIGTERM: closes the main window as Exit does. Asked while the
+  // program starts, every box open or shown later takes its default answer,
+  // and the window closes as soon as it is made.
+  void RequestExit();
+  bool IsExitAsked() const { return exitAsked_; }
 
   CMainFrame* GetMainFrame() const { return frame_.get(); }
   const QFont& GetControlFont() const { return controlFont_; }
@@ -38,6 +44,8 @@ class CHarnwellApp {
   QFont controlFont_;
   QFont gridFont_;
   std::unique_ptr<CMainFrame> frame_;
+  bool started_ = false;
+  bool exitAsked_ = false;
 };
 
 // The settings value [State] Online-Update-Remind, read at start (default 1)

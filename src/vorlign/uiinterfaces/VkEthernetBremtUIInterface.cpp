@@ -278,11 +278,17 @@ void CVkEthernetBremtUIInterface::DoPingFail(const CVkDevicePtr& device) {
   CLogFile* log = CLogFile::GetInstance();
   const std::string ip = box->GetIPAddress();
   log->WriteLog(LOG_TYPE_INFO, "Ping IP: %s failed.", ip.c_str());
-  if (!box->IsActive()) return;
-  log->WriteLog(LOG_TYPE_EVENT, "Device %s is offline.", ip.c_str());
-  box->Disconnect();
-  box->SetActive(false);
-  box->SetDiscovered(false);
+  {
+    // The ping thread and a discovery reply may find the same loss at once:
+    // one of them tells it, and the other reconnects only once it is closed.
+    static std::mutex claim;
+    std::lock_guard<std::mutex> g(claim);
+    if (!box->IsActive()) return;
+    log->WriteLog(LOG_TYPE_EVENT, "Device %s is offline.", ip.c_str());
+    box->Disconnect();
+    box->SetActive(false);
+    box->SetDiscovered(false);
+  }
   auto parent = box->GetParent();
   if (parent && parent->IsActive()) PostDeviceMessage(mainFrame, vkmsg::UM_DEVICE_DISCONNECT, box, 0);
 }
@@ -629,9 +635,16 @@ int CVkEthernetBremtUIInterface::MergeActive(platform::HWND mainFrame, const Pai
   };
   if (member->IsActive()) {
     UpdateInVirtualMode(mainFrame, member, found);
-    if (member->CheckActive() == 0) {
-      member->Disconnect();
-      if (ConnectCheck(member, true)) comeOnline();
+    if (member->CheckActive() != 0) return 2;
+    // It missed the ping yet answers discovery: it was lost all the same, and
+    // the loss is told before it comes back.
+    DoPingFail(member);
+    if (!ConnectCheck(member, true)) return 2;
+    if (pair->GetActiveMember() == member) {
+      comeOnline();
+    } else {  // the pair went on with its standby meanwhile
+      member->SetDiscovered(true);
+      member->SetActive(true);
     }
     return 2;
   }

@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <filesystem>
 #include <iterator>
 #include <mutex>
@@ -250,6 +251,67 @@ class TestClose : public QObject {
     QVERIFY2(lines[lines.size() - 2].find("End: CMainFrame::OnClose()") != std::string::npos,
              lines[lines.size() - 2].c_str());
     QVERIFY2(lines.back().find("Vorlign stop log") != std::string::npos, lines.back().c_str());
+#endif
+  }
+
+  // The program itself, its WorkSpace.xml damaged, told to stop while it
+  // starts, on a platform that shows its boxes (the box that names the
+  // damaged file waits for its answer): it ends, its close saving as Exit
+  // does over the damaged file, whose copy stays.
+  void aSignalWhileTheProgramStartsEndsIt_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+  }
+  void aSignalWhileTheProgramStartsEndsIt() {
+#ifndef VK_VORLIGN_PROGRAM
+    QSKIP("the program is not built");
+#else
+    QFETCH(int, signal);
+    QTemporaryDir home(QDir::tempPath() + "/vorlign-startsignal-XXXXXX");
+    const std::filesystem::path base = home.path().toStdString();
+    const std::filesystem::path data = base / "data" / "Kova" / "Vorlign";
+    const std::filesystem::path workspace = data / "WorkSpace";
+    const std::string damaged = "<?xml version=\"1.0\"?>\n<workspace>\n<Configure WorkMode=\"1\"/>\n<Devi";
+    shelltest::WriteFile(workspace / "WorkSpace.xml", damaged);
+    std::filesystem::create_directories(base / "config");
+    std::filesystem::create_directories(base / "run");
+    std::filesystem::permissions(base / "run", std::filesystem::perms::owner_all);
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "minimal");  // not offscreen, whose boxes are answered on the console
+    env.insert("XDG_DATA_HOME", QString::fromStdString((base / "data").string()));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString((base / "config").string()));
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString((base / "run").string()));
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(VK_VORLIGN_PROGRAM, {});
+    QVERIFY(program.waitForStarted(-1));
+    auto log = [&data] {
+      std::string text;
+      std::error_code ec;
+      for (const auto& entry : std::filesystem::directory_iterator(data / "VlgLog", ec))
+        if (entry.path().extension() == ".txt") text += shelltest::ReadFile(entry.path());
+      return text;
+    };
+    // Written as the damaged file is found, just before its box shows.
+    VK_TRY_VERIFY(log().find("Failed to load xml file") != std::string::npos);
+    QCOMPARE(::kill(static_cast<pid_t>(program.processId()), signal), 0);
+    QVERIFY2(program.waitForFinished(-1), program.readAll().constData());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    const std::string text = log();
+    QVERIFY(text.find("Vorlign was asked to exit while it started: it closes.") != std::string::npos);
+    QVERIFY(text.find("End: CMainFrame::OnClose()") != std::string::npos);
+    const std::string saved = shelltest::ReadFile(workspace / "WorkSpace.xml");
+    QVERIFY(saved.find("<workspace>") != std::string::npos && saved != damaged);
+    int copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(workspace))
+      if (entry.path().filename().string().rfind("WorkSpace.xml.damaged-", 0) == 0) {
+        ++copies;
+        QCOMPARE(shelltest::ReadFile(entry.path()), damaged);
+      }
+    QCOMPARE(copies, 1);
 #endif
   }
 

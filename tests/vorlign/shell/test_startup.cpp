@@ -1,20 +1,27 @@
 // Start-up: the single instance, the settings kept at exit, the main
 // window's panes, title, timers and discovery kinds, its saved layout and
-// placement, and the idle logout.
+// placement, the idle logout, and Ctrl-C or SIGTERM while a box of the start
+// is open.
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QWindow>
 #include <QtTest>
+#include <csignal>
+#include <iterator>
+#include <vector>
 
 #include "ShellTestSupport.h"
 #include "platform/InstanceLock.h"
 #include "platform/Settings.h"
 #include "vkdialog/ModalRecorder.h"
+#include "vkdialog/ModalSeam.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/DeviceServices.h"
 #include "vorlign/shell/DocTemplateTable.h"
+#include "vorlign/shell/ExitSignals.h"
 #include "vorlign/shell/HarnwellApp.h"
 #include "vorlign/shell/VkAuthority.h"
 #include "QtWait.h"
@@ -44,6 +51,37 @@ class ShowOrder : public QObject {
  private:
   std::vector<QWidget*> watched_;
 };
+
+// Raises the signal once, when the first box whose text starts with `text`
+// shows: it comes while the box waits for its answer, as Ctrl-C would.
+class SignalOnBox : public QObject {
+ public:
+  SignalOnBox(QString text, int signal) : text_(std::move(text)), signal_(signal) {}
+  QStringList shown;
+  bool raised = false;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* box = qobject_cast<QMessageBox*>(object);
+    if (box == nullptr || event->type() != QEvent::Show) return false;
+    shown << box->text();
+    if (!raised && box->text().startsWith(text_)) {
+      raised = true;
+      std::raise(signal_);
+    }
+    return false;
+  }
+
+ private:
+  QString text_;
+  int signal_;
+};
+
+bool AnyBoxOpen() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<QMessageBox*>(w) && w->isVisible()) return true;
+  return false;
+}
 
 const char* kNormalWorkspace = "<Configure WorkMode=\"0\"/>";
 const char* kDemoWorkspace = "<Configure WorkMode=\"1\"/>";
@@ -409,6 +447,78 @@ class TestStartup : public QObject {
     QCOMPARE(vktest::CountOccurrences(shelltest::LogText(),
                                       "Settings file [" + file.string() + "] could not be read (Is a directory)"),
              size_t(1));
+  }
+
+  // Ctrl-C or SIGTERM while a box of the start waits for its answer: the box
+  // takes its default answer, a box that would follow is not shown, and the
+  // window closes as soon as it is made, saving as Exit does.
+  void aSignalDuringAStartUpBoxEndsTheProgram_data() {
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("unreadableSettings");
+    QTest::addColumn<QString>("signalledBox");
+    QTest::newRow("SIGTERM, damaged workspace") << int(SIGTERM) << false << "The workspace file ";
+    QTest::newRow("SIGINT, damaged workspace") << int(SIGINT) << false << "The workspace file ";
+    QTest::newRow("SIGTERM, unreadable settings before the damaged workspace")
+        << int(SIGTERM) << true << "The settings file [";
+  }
+  void aSignalDuringAStartUpBoxEndsTheProgram() {
+    QFETCH(int, signal);
+    QFETCH(bool, unreadableSettings);
+    QFETCH(QString, signalledBox);
+    const auto settings = platform::settings::SettingsFile();
+    if (unreadableSettings) std::filesystem::create_directories(settings / "kept");
+    const std::string damaged = "<?xml version=\"1.0\"?>\n<workspace>\n<Configure WorkMode=\"0\"/>\n<Devi";
+    shelltest::WriteFile(shelltest::WorkspaceFile(), damaged);
+    const char* const told[] = {"Vorlign was asked to exit while it started: its boxes take their default answers.",
+                                "Vorlign was asked to exit while it started: it closes.", "End: CMainFrame::OnClose()"};
+    std::vector<size_t> before;
+    for (const char* line : told) before.push_back(vktest::CountOccurrences(shelltest::LogText(), line));
+    SignalOnBox boxes(signalledBox, signal);
+    qApp->installEventFilter(&boxes);
+    shelltest::FrameRig rig;
+    bool started = false;
+    bool exitAsked = false;
+    bool closed = false;
+    {
+      CHarnwellApp app;
+      QVERIFY(CExitSignals::Catch([&app] { app.RequestExit(); }));
+      started = app.InitInstance(std::move(rig.options));
+      exitAsked = app.IsExitAsked();
+      closed = app.GetMainFrame() && app.GetMainFrame()->IsClosed();
+      CExitSignals::Release();
+      app.ExitInstance();
+    }
+    qApp->removeEventFilter(&boxes);
+    const bool endedBoxes = vkui::ModalsEnded();
+    vkui::ResumeModals();
+    std::filesystem::remove_all(settings);
+
+    QVERIFY(boxes.raised);
+    QVERIFY(started);
+    QVERIFY(exitAsked);
+    QVERIFY(closed);
+    QVERIFY(endedBoxes);
+    QVERIFY(!AnyBoxOpen());
+    QCOMPARE(boxes.shown.size(), 1);  // the one signalled; none after it
+    QVERIFY(boxes.shown[0].startsWith(signalledBox));
+    CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
+    QVERIFY(ws->IsWorkSpaceFileDamaged());
+    const std::filesystem::path copy = ws->GetDamagedWorkSpaceCopy();
+    QCOMPARE(shelltest::ReadFile(copy), damaged);
+    // The close saved the defaults over the damaged file, its copy kept.
+    const std::string saved = shelltest::ReadFile(shelltest::WorkspaceFile());
+    QVERIFY(saved.find("<workspace>") != std::string::npos);
+    QVERIFY(saved.find("<Devi\n") == std::string::npos && saved != damaged);
+    // Each told once, in this order.
+    const std::string log = shelltest::LogText();
+    size_t at = 0;
+    for (size_t i = 0; i < std::size(told); ++i) {
+      QCOMPARE(vktest::CountOccurrences(log, told[i]), before[i] + 1);
+      const size_t found = log.rfind(told[i]);
+      QVERIFY2(found >= at, told[i]);
+      at = found;
+    }
+    std::filesystem::remove(copy);
   }
 };
 

@@ -1,7 +1,8 @@
 // Parameter alarms of the Ethernet Bremt boxes: the code groups, the cage
 // filters, the hardware "C" rule, the four-cage marker and the repeat filter;
 // and the console download with its restart wait, after which a box that
-// answers is online again.
+// answers is online again; a missed ping told as a loss before the box comes
+// back.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -425,6 +426,96 @@ TEST(EthernetBremtConsole, AnAnsweringBoxComesBackAfterAnEdidUpload) {
     registry->SetPingTiming({});
     SetDeviceUiCalls(nullptr);
   }
+}
+
+// An online box misses the ping of a discovery reply's merge, then answers
+// again: its loss is told before it comes back, each once, so the alarm pane
+// says "Dorrin Disconnected." before "Dorrin connected."; and when the ping
+// thread finds the same loss after it was told, nothing more is told.
+TEST(EthernetBremtConsole, AMissedPingIsToldAsALossBeforeTheBoxComesBack) {
+  ConsoleBox b;
+  CUiInterfaceCalls calls;
+  SetDeviceUiCalls(&calls);
+  auto* registry = CVkDBHarnwell::GetInstance();
+  PingThreadTiming timing;
+  timing.isNetworkConnected = [] { return true; };
+  registry->SetPingTiming(timing);
+  CBremtUiTools::CopyPairAttributes(*b.pair, *b.box);
+  b.pair->SetSerialNumber(b.box->GetSerialNumberText());
+  b.box->SetDiscovered(true);
+  registry->AppendDevice(b.pair);
+  ASSERT_TRUE(b.box->IsActive());
+  ASSERT_TRUE(b.pair->IsActive());
+  auto serve = [&](WenTestPeer& side) {
+    side.StartServing([&](const std::string& line) {
+      if (line.find("Ping") != std::string::npos) return std::vector<std::string>{"[Ping Response]\r\n"};
+      if (line.find("get A004") != std::string::npos) return std::vector<std::string>{"[get A004 = DN-7]\r\n"};
+      return std::vector<std::string>{};
+    });
+  };
+  auto monitor = std::dynamic_pointer_cast<VkProtocol::CVkProtocolWen>(b.box->GetMonitorProtocol());
+  b.box->WireProtocol(*monitor);
+  const uint32_t wait = monitor->GetPingTimeout();
+  monitor->SetPingTimeout(100);  // the ping the box leaves unanswered
+  FreshLog();
+
+  // The box reads the merge's ping and does not answer it; it answers
+  // everything on the connection made after that ping gave up.
+  std::string missed;
+  std::thread box([&] {
+    missed = b.peer.ReadLine().value_or(std::string());
+    if (b.peer.WaitForClientClose() && b.peer.Accept()) serve(b.peer);
+  });
+  registry->AddDevice(NamedBox<CVkEthernetDorrin>("Box", "127.0.0.1", "DN-7"), nullptr);
+  box.join();
+  EXPECT_EQ(missed, "Ping\r\n");
+  EXPECT_TRUE(b.box->IsActive());
+  EXPECT_TRUE(b.pair->IsActive());
+
+  // The pane's lines for what the main frame was told, in order.
+  auto paneLines = [&] {
+    b.env.mainFrame.PumpAll();
+    std::vector<std::string> lines;
+    for (const auto& got : b.env.mainFrame.got) {
+      const DeviceUI ui = UIInterfaces().For(got.device);
+      if (got.msg == vkmsg::UM_DEVICE_DISCONNECT && ui.Call(&CVkDeviceUIInterface::NeedDisconnectAlarm))
+        lines.push_back(ui.Call(&CVkDeviceUIInterface::GetDevDisconnectAlarmMsg));
+      if (got.msg == vkmsg::UM_DEVICE_RECONNECT)  // its connect thread brings the "connected" line
+        lines.push_back(ui.Call(&CVkDeviceUIInterface::GetDevConnectAlarmMsg));
+    }
+    return lines;
+  };
+  EXPECT_EQ(paneLines(), (std::vector<std::string>{"Dorrin Disconnected.", "Dorrin connected."}));
+  for (const auto& got : b.env.mainFrame.got) {
+    if (got.msg == vkmsg::UM_DEVICE_DISCONNECT || got.msg == vkmsg::UM_DEVICE_RECONNECT) {
+      EXPECT_EQ(got.device, b.pair);
+    }
+  }
+  const std::string log = LogText();
+  const size_t timedOut = log.find("Time out when check active by write tcp ping.");
+  const size_t offline = log.find("Device 127.0.0.1 is offline.");
+  EXPECT_NE(timedOut, std::string::npos);
+  EXPECT_NE(offline, std::string::npos);
+  EXPECT_LT(timedOut, offline);
+  EXPECT_EQ(CountOccurrences(log, "Device 127.0.0.1 is offline."), 1u);
+
+  // The next ping is answered: nothing more is told.
+  b.env.mainFrame.Clear();
+  bool network = true;
+  CVkDBHarnwell::PingStopFlag() = 0;
+  registry->RunPingPass(network);
+  EXPECT_TRUE(b.box->IsActive());
+  EXPECT_TRUE(paneLines().empty());
+
+  // A loss found twice (the ping thread after the merge) is told once.
+  b.env.mainFrame.Clear();
+  b.env.EthernetDorrins().DoPingFail(b.box);
+  b.env.EthernetDorrins().DoPingFail(b.box);
+  EXPECT_EQ(paneLines(), (std::vector<std::string>{"Dorrin Disconnected."}));
+  EXPECT_EQ(LogOccurrences("Device 127.0.0.1 is offline."), 2u);
+  monitor->SetPingTimeout(wait);
+  registry->SetPingTiming({});
+  SetDeviceUiCalls(nullptr);
 }
 
 TEST(EthernetBremtConsole, ThePortQuestionsWhileADownloadRuns) {
