@@ -635,7 +635,12 @@ int CVkEthernetBremtUIInterface::MergeActive(platform::HWND mainFrame, const Pai
   };
   if (member->IsActive()) {
     UpdateInVirtualMode(mainFrame, member, found);
-    if (member->CheckActive() != 0) return 2;
+    if (member->CheckActive() != 0) {
+      // A disconnect the main frame handled after the box came back left the
+      // pair offline while its box answers: the pair comes back too.
+      if (!pair->IsActive() && pair->GetActiveMember() == member) BringPairOnline(mainFrame, pair, member, false);
+      return 2;
+    }
     // It missed the ping yet answers discovery: it was lost all the same, and
     // the loss is told before it comes back.
     DoPingFail(member);

@@ -423,6 +423,26 @@ TEST(EthernetBremtConsole, AnAnsweringBoxComesBackAfterAnEdidUpload) {
     registry->RunPingPass(network);
     EXPECT_TRUE(b.box->IsActive()) << LogText();
     EXPECT_TRUE(b.pair->IsActive());
+
+    // The main frame handles the loss's disconnect only after that: its device
+    // view takes the pair offline while the box answers. The next discovery
+    // reply brings the pair back, told to the main frame, and the ping keeps it.
+    b.pair->SetActive(false);
+    b.pair->SetDiscovered(false);
+    b.env.mainFrame.PumpAll();
+    b.env.mainFrame.Clear();
+    registry->AddDevice(NamedBox<CVkEthernetDorrin>("Box", "127.0.0.1", "DN-7"), nullptr);
+    EXPECT_TRUE(b.pair->IsActive());
+    EXPECT_TRUE(b.box->IsActive());
+    b.env.mainFrame.PumpAll();
+    int reconnects = 0;
+    for (const auto& got : b.env.mainFrame.got)
+      if (got.msg == vkmsg::UM_DEVICE_RECONNECT && got.device == b.pair) ++reconnects;
+    EXPECT_EQ(reconnects, 1);
+    FreshLog();
+    registry->RunPingPass(network);
+    EXPECT_TRUE(b.pair->IsActive());
+    EXPECT_EQ(LogText().find("Send discovery packge"), std::string::npos) << LogText();
     registry->SetPingTiming({});
     SetDeviceUiCalls(nullptr);
   }
