@@ -210,4 +210,39 @@ class ThreadNotingUi : public vktest::ScriptedUiServices {
   std::vector<std::thread::id> threads_;
 };
 
+// An audio component (type 5) whose address block is stored as the
+// component page writes it: a kind byte 0, then the IPv4 address in network
+// byte order.
+inline p2_com_component_data AudioComponent(const uint8_t (&address)[4]) {
+  p2_com_component_data c{};
+  c.id = 1;
+  c.compType = 5;
+  const uint8_t block[5] = {0, address[0], address[1], address[2], address[3]};
+  std::memcpy(c.net.address, block, sizeof block);
+  std::memcpy(c.nickName, "AUDIO", 5);
+  std::memcpy(c.name, "AUDIO ROUTER", 12);
+  c.levelId = 1;
+  c.inputOffset = 1;
+  c.outputOffset = 1;
+  c.strobe = 1;
+  return c;
+}
+
+// One level and, in it, that audio component; false when the model refused.
+inline bool FillAudioRouterDatabase(CSCCommonCfg& model, const uint8_t (&address)[4]) {
+  p2_com_level_data level{};
+  level.id = 1;
+  level.levelNumber = 1;
+  std::memcpy(level.nickName, "AUD", 3);
+  std::memcpy(level.name, "AUD level", 9);
+  level.numInputs = 64;
+  level.numOutputs = 64;
+  if (model.Config_Set_LevelData(&level) != 0) return false;
+  p2_com_component_data c = AudioComponent(address);
+  if (model.Config_Set_ComponentData(&c) != 0) return false;
+  level.compCount = 1;
+  level.compIds[0] = 1;
+  return model.Config_Set_LevelData(&level) == 0;
+}
+
 }  // namespace sctest

@@ -21,39 +21,25 @@
 
 namespace audio_matrix_tree {
 
-// One level and one audio component (type 5). The address block is stored as
-// the component page writes it: a kind byte 0, then the IPv4 address in
-// network byte order.
-p2_com_component_data AudioComponent(const uint8_t (&address)[4]) {
-  p2_com_component_data c{};
-  c.id = 1;
-  c.compType = 5;
-  const uint8_t block[5] = {0, address[0], address[1], address[2], address[3]};
-  std::memcpy(c.net.address, block, sizeof block);
-  std::memcpy(c.nickName, "AUDIO", 5);
-  std::memcpy(c.name, "AUDIO ROUTER", 12);
-  c.levelId = 1;
-  c.inputOffset = 1;
-  c.outputOffset = 1;
-  c.strobe = 1;
-  return c;
-}
-
-bool FillRouterDatabase(CSCCommonCfg& model, const uint8_t (&address)[4]) {
-  p2_com_level_data level{};
-  level.id = 1;
-  level.levelNumber = 1;
-  std::memcpy(level.nickName, "AUD", 3);
-  std::memcpy(level.name, "AUD level", 9);
-  level.numInputs = 64;
-  level.numOutputs = 64;
-  if (model.Config_Set_LevelData(&level) != 0) return false;
-  p2_com_component_data c = AudioComponent(address);
-  if (model.Config_Set_ComponentData(&c) != 0) return false;
-  level.compCount = 1;
-  level.compIds[0] = 1;
-  return model.Config_Set_LevelData(&level) == 0;
-}
+// The main frame at a tree level, with the registry emptied before and after.
+struct TreeRig {
+  vktest::RegistryScope registry;
+  shelltest::FrameRig rig;
+  CVkDBHarnwell* db = CVkDBHarnwell::GetInstance();
+  bool Create(int level) {
+    shelltest::WriteWorkspace("<Configure WorkMode=\"0\"/><DeviceTree sort=\"1\" Level=\"" + std::to_string(level) +
+                              "\"/>");
+    RegisterOrvikDeviceKinds();
+    if (rig.Create() != 0) return false;
+    db->SetMainWnd(rig.frame->GetSafeHwnd());
+    rig.frame->resize(1024, 700);
+    rig.frame->show();
+    return vktest::WaitForWindowExposed(rig.frame.get());
+  }
+  CMainFrame& Main() { return *rig.frame; }
+  CVkDeviceViewPane& Pane() { return *rig.frame->GetDeviceViewPane(); }
+  CVkDeviceTreeCtrl& Tree() { return *Pane().GetTree(); }
+};
 
 platform::LRESULT Send(CMainFrame& frame, uint32_t msg, const CVkDevicePtr& device) {
   return platform::SendMessage(frame.GetSafeHwnd(), msg, 0, 0, platform::MakePayload(DeviceRef{device}));
@@ -109,20 +95,12 @@ class TestAudioMatrixTree : public QObject {
   void aMatrixSitsUnderThePairThatListsIt() {
     using namespace audio_matrix_tree;
     QFETCH(int, level);
-    shelltest::WriteWorkspace("<Configure WorkMode=\"0\"/><DeviceTree sort=\"1\" Level=\"" + std::to_string(level) +
-                              "\"/>");
-    vktest::RegistryScope registry;
-    RegisterOrvikDeviceKinds();
-    shelltest::FrameRig rig;
-    QCOMPARE(rig.Create(), 0);
-    CMainFrame& main = *rig.frame;
-    CVkDBHarnwell* db = CVkDBHarnwell::GetInstance();
-    db->SetMainWnd(main.GetSafeHwnd());
-    main.resize(1024, 700);
-    main.show();
-    QVERIFY(vktest::WaitForWindowExposed(&main));
-    CVkDeviceViewPane& pane = *main.GetDeviceViewPane();
-    CVkDeviceTreeCtrl& tree = *pane.GetTree();
+    TreeRig t;
+    QVERIFY(t.Create(level));
+    CMainFrame& main = t.Main();
+    CVkDBHarnwell* db = t.db;
+    CVkDeviceViewPane& pane = t.Pane();
+    CVkDeviceTreeCtrl& tree = t.Tree();
 
     // The pair's router database lists an audio router at 10.0.0.1.
     sctest::UnitPair u;
@@ -130,7 +108,7 @@ class TestAudioMatrixTree : public QObject {
     u.pair->CreateConfiguration(2);
     std::shared_ptr<CSCCommonCfg> model = u.pair->GetConfiguration();
     QVERIFY(model);
-    QVERIFY(FillRouterDatabase(*model, {10, 0, 0, 1}));
+    QVERIFY(sctest::FillAudioRouterDatabase(*model, {10, 0, 0, 1}));
     model->SetInitialized(1);
     db->AppendDevice(u.pair);
     QCOMPARE(Send(main, vkmsg::UM_NEW_DEVICE_FOUND, u.pair), 0);
@@ -150,7 +128,7 @@ class TestAudioMatrixTree : public QObject {
 
     // The component now carries the matrix's address, as the page stores it:
     // the model's change reaches the main frame, and the matrix moves.
-    p2_com_component_data listed = AudioComponent({10, 1, 1, 9});
+    p2_com_component_data listed = sctest::AudioComponent({10, 1, 1, 9});
     QCOMPARE(model->Config_Set_ComponentData(&listed), 0);
     model->SetModified(1);
     VK_TRY_VERIFY(DeviceAbove(tree, pane.FindItem(matrix)) == CVkDevicePtr(u.pair));
@@ -168,7 +146,7 @@ class TestAudioMatrixTree : public QObject {
     QCOMPARE(ItemsOf(tree, matrix), 1);
 
     // Another address: back to its group.
-    p2_com_component_data moved = AudioComponent({10, 1, 1, 10});
+    p2_com_component_data moved = sctest::AudioComponent({10, 1, 1, 10});
     QCOMPARE(model->Config_Set_ComponentData(&moved), 0);
     model->SetModified(1);
     VK_TRY_VERIFY(pane.FindItem(matrix) && DeviceAbove(tree, pane.FindItem(matrix)) == nullptr);
@@ -196,20 +174,14 @@ class TestAudioMatrixTree : public QObject {
   // none comes back.
   void deleteAllInactiveTakesAMatrixShownUnderItsPair() {
     using namespace audio_matrix_tree;
-    shelltest::WriteWorkspace("<Configure WorkMode=\"0\"/><DeviceTree sort=\"1\" Level=\"0\"/>");
-    vktest::RegistryScope registry;
-    RegisterOrvikDeviceKinds();
-    shelltest::FrameRig rig;
-    QCOMPARE(rig.Create(), 0);
-    CMainFrame& main = *rig.frame;
-    CVkDBHarnwell* db = CVkDBHarnwell::GetInstance();
-    db->SetMainWnd(main.GetSafeHwnd());
-    main.show();
-    CVkDeviceViewPane& pane = *main.GetDeviceViewPane();
-    CVkDeviceTreeCtrl& tree = *pane.GetTree();
+    TreeRig t;
+    QVERIFY(t.Create(0));
+    CVkDBHarnwell* db = t.db;
+    CVkDeviceViewPane& pane = t.Pane();
+    CVkDeviceTreeCtrl& tree = t.Tree();
     sctest::UnitPair u;
     u.pair->CreateConfiguration(2);
-    QVERIFY(FillRouterDatabase(*u.pair->GetConfiguration(), {10, 1, 1, 9}));
+    QVERIFY(sctest::FillAudioRouterDatabase(*u.pair->GetConfiguration(), {10, 1, 1, 9}));
     u.pair->GetConfiguration()->SetInitialized(1);
     auto matrix = std::make_shared<CVkOrvikMatrix>();
     matrix->SetIPAddress("10.1.1.9");

@@ -27,34 +27,6 @@ namespace test_audio_matrix_owner {
 
 using CompDlg = VkControl::CDlgCompEditor;
 
-// One level and, in it, one audio component (type 5) at 10.0.0.1: the
-// address block is a kind byte 0 and the address in network byte order.
-void FillRouterDatabase(CSCCommonCfg& model) {
-  p2_com_level_data level{};
-  level.id = 1;
-  level.levelNumber = 1;
-  std::memcpy(level.nickName, "AUD", 3);
-  std::memcpy(level.name, "AUD level", 9);
-  level.numInputs = 64;
-  level.numOutputs = 64;
-  QCOMPARE(model.Config_Set_LevelData(&level), 0);
-  p2_com_component_data c{};
-  c.id = 1;
-  c.compType = 5;
-  const uint8_t block[5] = {0, 10, 0, 0, 1};
-  std::memcpy(c.net.address, block, sizeof block);
-  std::memcpy(c.nickName, "AUDIO", 5);
-  std::memcpy(c.name, "AUDIO ROUTER", 12);
-  c.levelId = 1;
-  c.inputOffset = 1;
-  c.outputOffset = 1;
-  c.strobe = 1;
-  QCOMPARE(model.Config_Set_ComponentData(&c), 0);
-  level.compCount = 1;
-  level.compIds[0] = 1;
-  QCOMPARE(model.Config_Set_LevelData(&level), 0);
-}
-
 class TestAudioMatrixOwner : public QObject {
   Q_OBJECT
 
@@ -66,8 +38,7 @@ class TestAudioMatrixOwner : public QObject {
     u.pair->CreateConfiguration(2);
     std::shared_ptr<CSCCommonCfg> model = u.pair->GetConfiguration();
     QVERIFY(model);
-    FillRouterDatabase(*model);
-    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY(sctest::FillAudioRouterDatabase(*model, {10, 0, 0, 1}));
     model->SetInitialized(1);
     CVkDBHarnwell::GetInstance()->AppendDevice(u.pair);
     const std::string base = u.pair->GetBaseIP();
