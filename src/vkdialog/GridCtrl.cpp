@@ -114,7 +114,6 @@ class GridModel : public QAbstractTableModel {
   void EndInsertColumns() { endInsertColumns(); }
   void BeginRemoveColumns(int first, int last) { beginRemoveColumns(QModelIndex(), first, last); }
   void EndRemoveColumns() { endRemoveColumns(); }
-  void HeadingsChanged(Qt::Orientation o, int first, int last) { emit headerDataChanged(o, first, last); }
 
  private:
   GridCtrl* grid_;
@@ -556,9 +555,9 @@ int GridCtrl::SetCell(int col, long row, const GridCell* cell) {
   if (!target) return kError;
   *target = std::move(copy);
   if (row == -1 && col >= 0) {
-    model_->HeadingsChanged(Qt::Horizontal, col, col);
+    RedrawHeadings(Qt::Horizontal, col, col);
   } else if (col == -1 && row >= 0) {
-    model_->HeadingsChanged(Qt::Vertical, static_cast<int>(row), static_cast<int>(row));
+    RedrawHeadings(Qt::Vertical, static_cast<int>(row), static_cast<int>(row));
   } else if (row == -1 && col == -1) {
     if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) corner->update();
   } else {
@@ -587,8 +586,8 @@ int GridCtrl::GetColDefault(int col, GridCell* cell) const {
 
 void GridCtrl::SetHeadingDefault(const GridCell& cell) {
   headingDefault_ = cell;
-  if (cols_ > 0) model_->HeadingsChanged(Qt::Horizontal, 0, cols_ - 1);
-  if (RowCount() > 0) model_->HeadingsChanged(Qt::Vertical, 0, static_cast<int>(RowCount() - 1));
+  if (cols_ > 0) RedrawHeadings(Qt::Horizontal, 0, cols_ - 1);
+  if (RowCount() > 0) RedrawHeadings(Qt::Vertical, 0, static_cast<int>(RowCount() - 1));
 }
 
 namespace {
@@ -782,6 +781,32 @@ void GridCtrl::RedrawAll() {
   horizontalHeader()->viewport()->update();
   verticalHeader()->viewport()->update();
   if (frozen_) frozen_->viewport()->update();
+}
+
+void GridCtrl::RedrawHeadings(Qt::Orientation o, int first, int last) {
+  // Only the sections are repainted. A model's headerDataChanged would have
+  // every view on the model (the grid, both headings, the locked columns)
+  // lay itself out again later, and Qt may run that layout while it paints
+  // the window: the heading's repaint then covers the whole heading, also
+  // where the grid lies outside its scroll area, and draws over whatever is
+  // there. The headings' sizes are the grid's own, so no layout is needed.
+  auto redraw = [&](QHeaderView* h) {
+    if (!h || h->isHidden()) return;
+    const int at = h->sectionViewportPosition(first);
+    if (first != last || at < 0) {
+      h->viewport()->update();
+    } else if (o == Qt::Horizontal) {
+      h->viewport()->update(QRect(at, 0, h->sectionSize(first), h->viewport()->height()));
+    } else {
+      h->viewport()->update(QRect(0, at, h->viewport()->width(), h->sectionSize(first)));
+    }
+  };
+  if (o == Qt::Horizontal) {
+    redraw(horizontalHeader());
+    if (frozen_) redraw(frozen_->horizontalHeader());
+  } else {
+    redraw(verticalHeader());
+  }
 }
 
 void GridCtrl::RedrawCell(int col, long row) {

@@ -269,6 +269,8 @@ class GridCtrl : public QTableView {
   void FocusChanged(QWidget* old, QWidget* now);
   bool OwnsWidget(const QWidget* w) const;
   void ApplyHeadings();
+  // Repaints the heading sections first..last of one heading.
+  void RedrawHeadings(Qt::Orientation o, int first, int last);
   void UpdateFrozenView();
   void DeleteFrozenView();
   void CloseDropList();
