@@ -220,6 +220,18 @@ struct ConsoleBox {
     box->ClearMonitorProtocol();
   }
   CVkEthernetBremtUIInterface& Ui() { return env.EthernetDorrins(); }
+  // The pair in the registry with the network up, so that a ping pass and a
+  // discovery reply reach it as they do in the program.
+  CVkDBHarnwell* Register() {
+    auto* registry = CVkDBHarnwell::GetInstance();
+    PingThreadTiming timing;
+    timing.isNetworkConnected = [] { return true; };
+    registry->SetPingTiming(timing);
+    CBremtUiTools::CopyPairAttributes(*pair, *box);
+    pair->SetSerialNumber(box->GetSerialNumberText());
+    registry->AppendDevice(pair);
+    return registry;
+  }
   bool Request(uint32_t imageType, uint32_t length = 300) {
     FLASH_IMAGE_INFO record;
     record.boardType = 49;
@@ -367,13 +379,7 @@ TEST(EthernetBremtConsole, AnAnsweringBoxComesBackAfterAnEdidUpload) {
     ConsoleBox b;
     CUiInterfaceCalls calls;
     SetDeviceUiCalls(&calls);
-    auto* registry = CVkDBHarnwell::GetInstance();
-    PingThreadTiming timing;
-    timing.isNetworkConnected = [] { return true; };
-    registry->SetPingTiming(timing);
-    CBremtUiTools::CopyPairAttributes(*b.pair, *b.box);
-    b.pair->SetSerialNumber(b.box->GetSerialNumberText());
-    registry->AppendDevice(b.pair);
+    auto* registry = b.Register();
     std::atomic<bool> silent{false};
     auto serve = [&](WenTestPeer& side) {
       side.StartServing([&](const std::string& line) {
@@ -456,14 +462,8 @@ TEST(EthernetBremtConsole, AMissedPingIsToldAsALossBeforeTheBoxComesBack) {
   ConsoleBox b;
   CUiInterfaceCalls calls;
   SetDeviceUiCalls(&calls);
-  auto* registry = CVkDBHarnwell::GetInstance();
-  PingThreadTiming timing;
-  timing.isNetworkConnected = [] { return true; };
-  registry->SetPingTiming(timing);
-  CBremtUiTools::CopyPairAttributes(*b.pair, *b.box);
-  b.pair->SetSerialNumber(b.box->GetSerialNumberText());
   b.box->SetDiscovered(true);
-  registry->AppendDevice(b.pair);
+  auto* registry = b.Register();
   ASSERT_TRUE(b.box->IsActive());
   ASSERT_TRUE(b.pair->IsActive());
   auto serve = [&](WenTestPeer& side) {
