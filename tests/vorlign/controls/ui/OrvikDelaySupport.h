@@ -8,7 +8,10 @@
 // with the header at 0x500 (first mux/demux I/O / 16 at +4, total delay
 // units at +0x18, samples per unit at +0x1A); the port configuration's
 // entries of 15 bytes from 2 with their board type at entry offset 2.
+#include <QString>
+
 #include "OrvikHostSupport.h"
+#include "vorlign/controls/OrvikIOBoardDelayCtrl.h"
 
 namespace orvikdelay {
 
@@ -57,5 +60,15 @@ inline vktest::ScriptedP2Peer::Script DelayZarn() {
 struct DelayFrame : orvikhost::HostAudioFrame {
   DelayFrame() : HostAudioFrame(false, DelayZarn()) {}
 };
+
+// The AES board's Delay page, open in a shell's view of the frame; null when
+// it is not showing.
+template <class Shell>
+VkControl::COrvikIOBoardDelayCtrl* OpenAesDelay(Shell& s) {
+  auto aes = s.f.frame.peltoPair->GetSubBoards()->GetBoard(2);
+  if (!aes || !s.Open(aes) || !s.Show(QStringLiteral("Delay"))) return nullptr;
+  auto* delay = s.template Page<VkControl::COrvikIOBoardDelayCtrl>();
+  return delay && delay->isVisible() ? delay : nullptr;
+}
 
 }  // namespace orvikdelay

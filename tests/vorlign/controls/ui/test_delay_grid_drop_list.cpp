@@ -73,12 +73,8 @@ class DelayGridDropListTest : public QObject {
     CShellMainFrameOperations operations(*s.rig.frame);
     SetMainFrameOperations(&operations);
     s.rig.frame->resize(size);
-    auto aes = s.f.frame.peltoPair->GetSubBoards()->GetBoard(2);
-    QVERIFY(aes);
-    QVERIFY(s.Open(aes));
-    QVERIFY(s.Show(QStringLiteral("Delay")));
-    auto* delay = s.Page<VkControl::COrvikIOBoardDelayCtrl>();
-    QVERIFY(delay && delay->isVisible());
+    auto* delay = orvikdelay::OpenAesDelay(s);
+    QVERIFY(delay);
     MyCug* g = delay->GetGrid();
     QCOMPARE(g->RowCount(), 128L);
 

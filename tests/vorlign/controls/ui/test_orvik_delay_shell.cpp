@@ -42,12 +42,8 @@ class OrvikDelayShellTest : public QObject {
     QVERIFY(s.Start());
     CShellMainFrameOperations operations(*s.rig.frame);
     SetMainFrameOperations(&operations);
-    auto aes = s.f.frame.peltoPair->GetSubBoards()->GetBoard(2);
-    QVERIFY(aes);
-    QVERIFY(s.Open(aes));
-    QVERIFY(s.Show(QStringLiteral("Delay")));
-    auto* delay = s.Page<VkControl::COrvikIOBoardDelayCtrl>();
-    QVERIFY(delay && delay->isVisible());
+    auto* delay = orvikdelay::OpenAesDelay(s);
+    QVERIFY(delay);
     MyCug* g = delay->GetGrid();
     QCOMPARE(g->RowCount(), 128L);
     // The user picks "64 Channels", then channel 3 for element 5 (row 6 on screen) and a delay.
