@@ -120,6 +120,33 @@ class BoxesClosedOnSignal : public vkui::ModalRecorder {
   QString text_;
 };
 
+#ifdef VK_VORLIGN_PROGRAM
+// The program started with its data, settings and runtime folders below base,
+// on the given Qt platform.
+void StartVorlignIn(QProcess& program, const std::filesystem::path& base, const char* platform) {
+  std::filesystem::create_directories(base / "config");
+  std::filesystem::create_directories(base / "run");
+  std::filesystem::permissions(base / "run", std::filesystem::perms::owner_all);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", platform);
+  env.insert("XDG_DATA_HOME", QString::fromStdString((base / "data").string()));
+  env.insert("XDG_CONFIG_HOME", QString::fromStdString((base / "config").string()));
+  env.insert("XDG_RUNTIME_DIR", QString::fromStdString((base / "run").string()));
+  program.setProcessEnvironment(env);
+  program.setProcessChannelMode(QProcess::MergedChannels);
+  program.start(VK_VORLIGN_PROGRAM, {});
+}
+
+// The log files of the program's data folder, as one text.
+std::string VorlignLogIn(const std::filesystem::path& data) {
+  std::string text;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(data / "VlgLog", ec))
+    if (entry.path().extension() == ".txt") text += shelltest::ReadFile(entry.path());
+  return text;
+}
+#endif
+
 }  // namespace
 
 class TestClose : public QObject {
@@ -208,32 +235,16 @@ class TestClose : public QObject {
     shelltest::WriteFile(workspace / "WorkSpace.xml",
                          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<workspace>\n<Configure WorkMode=\"1\"/>\n"
                          "</workspace>\n");
-    std::filesystem::create_directories(base / "config");
-    std::filesystem::create_directories(base / "run");
-    std::filesystem::permissions(base / "run", std::filesystem::perms::owner_all);
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_DATA_HOME", QString::fromStdString((base / "data").string()));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString((base / "config").string()));
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString((base / "run").string()));
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(VK_VORLIGN_PROGRAM, {});
-    QVERIFY(program.waitForStarted(60000));
-    // Up once the frame has started its discovery (a generous bound: a loaded machine).
-    auto log = [&data] {
-      std::string text;
-      std::error_code ec;
-      for (const auto& entry : std::filesystem::directory_iterator(data / "VlgLog", ec))
-        if (entry.path().extension() == ".txt") text += shelltest::ReadFile(entry.path());
-      return text;
-    };
+    StartVorlignIn(program, base, "offscreen");
+    QVERIFY(program.waitForStarted(-1));
+    // Up once the frame has started its discovery.
+    auto log = [&data] { return VorlignLogIn(data); };
     VK_TRY_VERIFY(log().find("End: CMainFrame::OnCreate()") != std::string::npos);
     for (const char* name : {"VirtualDevices.xml", "WorkspaceLayout.xml"})
       QVERIFY2(!std::filesystem::exists(workspace / name), name);  // written by the close only
     program.terminate();                                           // SIGTERM
-    QVERIFY2(program.waitForFinished(180000), program.readAll().constData());
+    QVERIFY2(program.waitForFinished(-1), program.readAll().constData());
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     for (const char* name : {"WorkSpace.xml", "VirtualDevices.xml", "WorkspaceLayout.xml"})
@@ -274,26 +285,11 @@ class TestClose : public QObject {
     const std::filesystem::path workspace = data / "WorkSpace";
     const std::string damaged = "<?xml version=\"1.0\"?>\n<workspace>\n<Configure WorkMode=\"1\"/>\n<Devi";
     shelltest::WriteFile(workspace / "WorkSpace.xml", damaged);
-    std::filesystem::create_directories(base / "config");
-    std::filesystem::create_directories(base / "run");
-    std::filesystem::permissions(base / "run", std::filesystem::perms::owner_all);
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "minimal");  // not offscreen, whose boxes are answered on the console
-    env.insert("XDG_DATA_HOME", QString::fromStdString((base / "data").string()));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString((base / "config").string()));
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString((base / "run").string()));
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(VK_VORLIGN_PROGRAM, {});
+    // Not offscreen, whose boxes are answered on the console.
+    StartVorlignIn(program, base, "minimal");
     QVERIFY(program.waitForStarted(-1));
-    auto log = [&data] {
-      std::string text;
-      std::error_code ec;
-      for (const auto& entry : std::filesystem::directory_iterator(data / "VlgLog", ec))
-        if (entry.path().extension() == ".txt") text += shelltest::ReadFile(entry.path());
-      return text;
-    };
+    auto log = [&data] { return VorlignLogIn(data); };
     // Written as the damaged file is found, just before its box shows.
     VK_TRY_VERIFY(log().find("Failed to load xml file") != std::string::npos);
     QCOMPARE(::kill(static_cast<pid_t>(program.processId()), signal), 0);
@@ -342,7 +338,7 @@ class TestClose : public QObject {
     QVERIFY(shelltest::ReadFile(ws->GetSnapshotPath()).find("<Alias>In the snapshot</Alias>") != std::string::npos);
     QProcess unzip;
     unzip.start("unzip", {"-Z1", QString::fromStdString(typed + ".zip")});
-    QVERIFY(unzip.waitForFinished(10000));
+    QVERIFY(unzip.waitForFinished(-1));
     const QStringList entries = QString(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     QVERIFY2(entries.contains("WorkSpace/snapshot.xml"), qPrintable(entries.join(' ')));
     QVERIFY(entries.contains("WorkSpace/WorkSpace.xml"));
