@@ -24,6 +24,15 @@ bool ReentryFieldFree(const CSCCommonCfg::Database& db, char (p2_com_source_data
          !FieldUsed(db.reentries, reentryField, ansi, id);
 }
 
+// A reentry text as typed: it fits its field and is free (1), or not (0).
+template <size_t N>
+int ReentryTextValid(const CSCCommonCfg::Database& db, char (p2_com_source_data::*srcField)[N],
+                     char (p2_com_destination_data::*destField)[N], char (p2_com_reentry_data::*reentryField)[N],
+                     const std::string& text, uint16_t id) {
+  if (!LengthOk(text, N)) return 0;
+  return ReentryFieldFree(db, srcField, destField, reentryField, ToAnsi(text), id) ? 1 : 0;
+}
+
 }  // namespace
 
 // --- reentries -------------------------------------------------------------------
@@ -89,27 +98,18 @@ int CSCCommonCfg::Config_IsValidRentrySourceNumber(int, uint16_t, std::string&) 
 int CSCCommonCfg::Config_IsValidRentryDestNumber(int, uint16_t, std::string&) { return 1; }
 
 int CSCCommonCfg::Config_IsValidReentryName(const std::string& name, uint16_t id) {
-  if (!LengthOk(name, sizeof(p2_com_reentry_data::name))) return 0;
-  return ReentryFieldFree(db_, &p2_com_source_data::name, &p2_com_destination_data::name, &p2_com_reentry_data::name,
-                          ToAnsi(name), id)
-             ? 1
-             : 0;
+  return ReentryTextValid(db_, &p2_com_source_data::name, &p2_com_destination_data::name, &p2_com_reentry_data::name,
+                          name, id);
 }
 
 int CSCCommonCfg::Config_IsValidReentryNickName(const std::string& nickName, uint16_t id) {
-  if (!LengthOk(nickName, sizeof(p2_com_reentry_data::nickName))) return 0;
-  return ReentryFieldFree(db_, &p2_com_source_data::nickName, &p2_com_destination_data::nickName,
-                          &p2_com_reentry_data::nickName, ToAnsi(nickName), id)
-             ? 1
-             : 0;
+  return ReentryTextValid(db_, &p2_com_source_data::nickName, &p2_com_destination_data::nickName,
+                          &p2_com_reentry_data::nickName, nickName, id);
 }
 
 int CSCCommonCfg::Config_IsValidReentryEngName(const std::string& engName, uint16_t id) {
-  if (!LengthOk(engName, sizeof(p2_com_reentry_data::engName))) return 0;
-  return ReentryFieldFree(db_, &p2_com_source_data::engName, &p2_com_destination_data::engName,
-                          &p2_com_reentry_data::engName, ToAnsi(engName), id)
-             ? 1
-             : 0;
+  return ReentryTextValid(db_, &p2_com_source_data::engName, &p2_com_destination_data::engName,
+                          &p2_com_reentry_data::engName, engName, id);
 }
 
 int CSCCommonCfg::Config_IsReentryValid(p2_com_reentry_data* reentry) {
