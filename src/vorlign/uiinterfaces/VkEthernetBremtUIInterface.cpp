@@ -645,12 +645,10 @@ int CVkEthernetBremtUIInterface::MergeActive(platform::HWND mainFrame, const Pai
     // the loss is told before it comes back.
     DoPingFail(member);
     if (!ConnectCheck(member, true)) return 2;
-    if (pair->GetActiveMember() == member) {
-      comeOnline();
-    } else {  // the pair went on with its standby meanwhile
-      member->SetDiscovered(true);
-      member->SetActive(true);
-    }
+    member->SetDiscovered(true);
+    member->SetActive(true);
+    // A pair that went on with its standby meanwhile stays as it is.
+    if (pair->GetActiveMember() == member) BringPairOnline(mainFrame, pair, member, true);
     return 2;
   }
   TakeOver(member, found, std::move(protocol), false);
