@@ -458,7 +458,22 @@ int CVkDeviceTreeCtrl::DblClick(HTREEITEM item, int flag) {
   VK_CATCH_RETURN("CVkDeviceTreeCtrl::DblClick()", 0)
 }
 
-bool CVkDeviceTreeCtrl::DeleteOneDeviceItem(HTREEITEM item, bool twoLevels) {
+bool CVkDeviceTreeCtrl::IsShownUnder(HTREEITEM parent, const CVkDevicePtr& device) const {
+  const CVkDeviceTreeData* above = parent ? GetVkItemData(parent) : nullptr;
+  return above && above->device && device && above->device != device->GetParent();
+}
+
+void CVkDeviceTreeCtrl::PruneEmptyGroups(HTREEITEM group) {
+  while (group && group->childCount() == 0) {
+    const CVkDeviceTreeData* data = GetVkItemData(group);
+    if (!data || data->device) return;
+    HTREEITEM above = group->parent();
+    DeleteItem(group);
+    group = above;
+  }
+}
+
+bool CVkDeviceTreeCtrl::DeleteOneDeviceItem(HTREEITEM item) {
   const CVkDeviceTreeData* data = GetVkItemData(item);
   if (!data || !data->device) return false;
   const CVkDevicePtr device = data->device;
@@ -466,29 +481,16 @@ bool CVkDeviceTreeCtrl::DeleteOneDeviceItem(HTREEITEM item, bool twoLevels) {
   if (!CVkDBHarnwell::GetInstance()->DeleteDevice(device)) return false;
   HTREEITEM parent = item->parent();
   DeleteItem(item);
-  // Only a group goes when emptied: a device's item stays with its device.
-  const CVkDeviceTreeData* above = parent ? GetVkItemData(parent) : nullptr;
-  if (parent && parent->childCount() == 0 && !(above && above->device)) {
-    HTREEITEM grand = parent->parent();
-    DeleteItem(parent);
-    if (twoLevels && grand && grand->childCount() == 0) DeleteItem(grand);
-  }
+  PruneEmptyGroups(parent);
   CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "The device [%s] has been deleted from the tree.", alias.c_str());
   return true;
 }
 
-bool CVkDeviceTreeCtrl::IsShownUnderAnother(HTREEITEM item) const {
-  const CVkDeviceTreeData* data = GetVkItemData(item);
-  const CVkDeviceTreeData* above = item && item->parent() ? GetVkItemData(item->parent()) : nullptr;
-  return data && data->device && above && above->device && above->device != data->device->GetParent();
-}
-
-void CVkDeviceTreeCtrl::DeleteShownUnderFirst(const std::vector<HTREEITEM>& items, bool twoLevels) {
-  std::vector<CVkDevicePtr> nested;
-  for (HTREEITEM item : items)
-    if (IsShownUnderAnother(item)) nested.push_back(GetVkItemData(item)->device);
-  for (const CVkDevicePtr& device : nested)
-    if (HTREEITEM item = FindItem(device, TVI_ROOT, 0)) DeleteOneDeviceItem(item, twoLevels);
+void CVkDeviceTreeCtrl::DeleteShownUnderFirst(const std::vector<CVkDevicePtr>& devices) {
+  for (const CVkDevicePtr& device : devices) {
+    HTREEITEM item = FindItem(device, TVI_ROOT, 0);
+    if (item && IsShownUnder(item->parent(), device)) DeleteOneDeviceItem(item);
+  }
 }
 
 void CVkDeviceTreeCtrl::DeleteDeviceItems(HTREEITEM item) {
@@ -499,21 +501,19 @@ void CVkDeviceTreeCtrl::DeleteDeviceItems(HTREEITEM item) {
       if (item->childCount() == 0) DeleteItem(item);
       return;
     }
-    const bool twoLevels = CVkWorkSpace::GetInstance()->GetTreeLevel() == 1;
     DeleteKeepingCaret([&] {
-      // This item and the selected ones after it, up to the first that holds no device.
-      std::vector<HTREEITEM> chosen;
+      // This item's device and the selected ones after it, up to the first
+      // item that holds none.
+      std::vector<CVkDevicePtr> chosen;
       for (HTREEITEM s = item; s; s = GetNextSelectedItem(s)) {
         const CVkDeviceTreeData* d = GetVkItemData(s);
         if (!d || !d->device) break;
-        chosen.push_back(s);
+        chosen.push_back(d->device);
       }
-      std::vector<CVkDevicePtr> devices;
-      for (HTREEITEM s : chosen) devices.push_back(GetVkItemData(s)->device);
-      DeleteShownUnderFirst(chosen, twoLevels);
+      DeleteShownUnderFirst(chosen);
       // Selected items under a deleted one went with it.
-      for (const CVkDevicePtr& device : devices)
-        if (HTREEITEM left = FindItem(device, TVI_ROOT, 0)) DeleteOneDeviceItem(left, twoLevels);
+      for (const CVkDevicePtr& device : chosen)
+        if (HTREEITEM left = FindItem(device, TVI_ROOT, 0)) DeleteOneDeviceItem(left);
     });
   VK_CATCH_VOID("CVkDeviceTreeCtrl::DeleteDeviceItems()")
 }

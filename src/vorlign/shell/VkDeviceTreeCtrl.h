@@ -98,6 +98,12 @@ class CVkDeviceTreeCtrl : public CVkTreeCtrl {
   HTREEITEM FindItem(const CVkDevicePtr& device, HTREEITEM start, int byGUID) const;
   HTREEITEM FindItemByGUID(const CVkDevicePtr& device, HTREEITEM start) const { return FindItem(device, start, 1); }
   void SetDeviceText(const CVkDevicePtr& device, const std::string& text);
+  // True when an item under parent would be shown under another device's item
+  // than its own parent's (an audio matrix under its controller).
+  bool IsShownUnder(HTREEITEM parent, const CVkDevicePtr& device) const;
+  // Deletes the group, and the groups above it, that hold no item any more;
+  // a device's item stays.
+  void PruneEmptyGroups(HTREEITEM group);
   int DblClick(HTREEITEM item, int flag);
   // Deletes the devices of the item and the following selected items from
   // the registry and their items from the tree.
@@ -168,12 +174,10 @@ class CVkDeviceTreeCtrl : public CVkTreeCtrl {
 
   // Deletes one device from the registry and its item with the group
   // clean-up; false when the registry refused.
-  bool DeleteOneDeviceItem(HTREEITEM item, bool twoLevels);
-  // An item under another device's item than its own parent's (an audio
-  // matrix under its controller): deleting the item above would take it along
-  // without deleting its device, so it is deleted first.
-  bool IsShownUnderAnother(HTREEITEM item) const;
-  void DeleteShownUnderFirst(const std::vector<HTREEITEM>& items, bool twoLevels);
+  bool DeleteOneDeviceItem(HTREEITEM item);
+  // Of the devices, those shown under another device's item: deleting the
+  // item above would take theirs along without deleting them, so they go first.
+  void DeleteShownUnderFirst(const std::vector<CVkDevicePtr>& devices);
   // Runs the deletes without the caret moving to a neighbour; when the
   // caret's item went, nothing is selected afterwards.
   void DeleteKeepingCaret(const std::function<void()>& deletes);

@@ -270,18 +270,13 @@ void CVkDeviceTreeCtrl::OnAllDelItem() {
     if (UiServices().MessageBox("Are you sure to delete all inactive devices?", "Delete All",
                                 MB_YESNO | MB_ICONQUESTION) != IDYES)
       return;
-    const bool twoLevels = CVkWorkSpace::GetInstance()->GetTreeLevel() == 1;
     DeleteKeepingCaret([&] {
-      const CVkDeviceList devices = CVkDBHarnwell::GetInstance()->GetDeviceList();
-      std::vector<HTREEITEM> inactive;
-      for (const CVkDevicePtr& device : devices)
-        if (device && !device->IsActive())
-          if (HTREEITEM item = FindItem(device, TVI_ROOT, 0)) inactive.push_back(item);
-      DeleteShownUnderFirst(inactive, twoLevels);
-      for (const CVkDevicePtr& device : devices) {
-        if (!device || device->IsActive()) continue;
-        if (HTREEITEM item = FindItem(device, TVI_ROOT, 0)) DeleteOneDeviceItem(item, twoLevels);
-      }
+      std::vector<CVkDevicePtr> inactive;
+      for (const CVkDevicePtr& device : CVkDBHarnwell::GetInstance()->GetDeviceList())
+        if (device && !device->IsActive()) inactive.push_back(device);
+      DeleteShownUnderFirst(inactive);
+      for (const CVkDevicePtr& device : inactive)
+        if (HTREEITEM item = FindItem(device, TVI_ROOT, 0)) DeleteOneDeviceItem(item);
     });
   VK_CATCH_VOID("CVkDeviceTreeCtrl::OnAllDelItem()")
 }

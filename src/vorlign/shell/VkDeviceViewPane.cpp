@@ -679,7 +679,7 @@ HRESULT CVkDeviceViewPane::InsertDeviceItem(HTREEITEM parent, const CVkDevicePtr
   VK_TRY
     if (!device || !IsInsertable(device)) return E_FAIL;
     // Under another device's item it goes after that device's own children.
-    const bool shownUnder = IsShownUnder(parent, device);
+    const bool shownUnder = tree_->IsShownUnder(parent, device);
     HTREEITEM after = shownUnder ? CVkDeviceTreeCtrl::TVI_LAST : FindItemToInsertAfter(parent, device);
     if (!after) return E_FAIL;
     if (shownUnder) shownUnder_.push_back(device);
@@ -743,21 +743,6 @@ void CVkDeviceViewPane::RemoveEmptyItemDir() {
   VK_CATCH_VOID("CVkDeviceViewPane::RemoveEmptyItemDir()")
 }
 
-bool CVkDeviceViewPane::IsShownUnder(HTREEITEM parent, const CVkDevicePtr& device) const {
-  const CVkDeviceTreeData* above = parent && tree_ ? tree_->GetVkItemData(parent) : nullptr;
-  return above && above->device && device && above->device != device->GetParent();
-}
-
-void CVkDeviceViewPane::PruneEmptyGroups(HTREEITEM group) {
-  while (group && group->childCount() == 0) {
-    const CVkDeviceTreeData* data = tree_->GetVkItemData(group);
-    if (!data || data->device) return;
-    HTREEITEM above = group->parent();
-    tree_->DeleteItem(group);
-    group = above;
-  }
-}
-
 void CVkDeviceViewPane::PlaceShownDevices() {
   VK_TRY
     if (!tree_) return;
@@ -768,7 +753,8 @@ void CVkDeviceViewPane::PlaceShownDevices() {
         const CVkDevicePtr owner = data->device->GetShowParentDevice();
         const CVkDeviceTreeData* above = item->parent() ? tree_->GetVkItemData(item->parent()) : nullptr;
         const CVkDevicePtr under = above ? above->device : nullptr;
-        const bool misplaced = owner && FindItem(owner) ? under != owner : IsShownUnder(item->parent(), data->device);
+        const bool misplaced =
+            owner && FindItem(owner) ? under != owner : tree_->IsShownUnder(item->parent(), data->device);
         if (misplaced) {
           moving.push_back(data->device);
           return;
@@ -782,7 +768,7 @@ void CVkDeviceViewPane::PlaceShownDevices() {
       HTREEITEM above = item ? item->parent() : nullptr;
       const bool selected = item && tree_->currentItem() == item;
       if (item) tree_->RemoveItem(item, 0);
-      PruneEmptyGroups(above);
+      tree_->PruneEmptyGroups(above);
       InsertDeviceItem(device);
       if (HTREEITEM again = FindItem(device)) {
         if (again->parent()) again->parent()->setExpanded(true);
@@ -796,7 +782,8 @@ void CVkDeviceViewPane::PlaceShownDevices() {
       if (!device || device->IsDeleted()) continue;
       if (std::any_of(kept.begin(), kept.end(), [&](const auto& k) { return k.lock() == device; })) continue;
       if (!FindItem(device) && IsInsertable(device)) InsertDeviceItem(device);
-      if (HTREEITEM item = FindItem(device); item && IsShownUnder(item->parent(), device)) kept.push_back(device);
+      if (HTREEITEM item = FindItem(device); item && tree_->IsShownUnder(item->parent(), device))
+        kept.push_back(device);
     }
     shownUnder_.swap(kept);
   VK_CATCH_VOID("CVkDeviceViewPane::PlaceShownDevices()")
@@ -816,7 +803,7 @@ void CVkDeviceViewPane::SetDeviceItemState(const CVkDevicePtr& device, int reope
         HTREEITEM parent = item->parent();
         tree_->RemoveItem(item, 0);
         present = false;
-        if (Ws().GetTreeLevel() == 1) PruneEmptyGroups(parent);
+        if (Ws().GetTreeLevel() == 1) tree_->PruneEmptyGroups(parent);
         RemoveEmptyItemDir();
       }
       if (reopen && present && device->IsOpened()) DbClickTreeItem(item);

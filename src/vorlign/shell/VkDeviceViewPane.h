@@ -219,8 +219,6 @@ class CVkDeviceViewPane : public CVkPaneHolder, public vkui::QtMessageTarget, pu
   // Devices placed under another device's item: when that item goes, theirs
   // goes with it, and PlaceShownDevices gives them one again.
   std::vector<std::weak_ptr<CVkDevice>> shownUnder_;
-  bool IsShownUnder(HTREEITEM parent, const CVkDevicePtr& device) const;
-  void PruneEmptyGroups(HTREEITEM group);
   // The grid last filled and the items the edits need.
   QPointer<vkprop::PropertyGrid> grid_;
   vkprop::PropertyGridItem* nameItem_ = nullptr;
