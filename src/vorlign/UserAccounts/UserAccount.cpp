@@ -15,6 +15,17 @@ void PushRolling(std::vector<T>& list, const T& entry) {
 
 }  // namespace
 
+bool IsAccountNameAllowed(const std::string& name) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c < 0x20 || c == 0x7F) return false;
+    const auto next = [&](size_t k) { return i + k < name.size() ? static_cast<unsigned char>(name[i + k]) : 0; };
+    if (c == 0xC2 && next(1) >= 0x80 && next(1) <= 0x9F) return false;                       // U+0080..U+009F
+    if (c == 0xE2 && next(1) == 0x80 && (next(2) == 0xA8 || next(2) == 0xA9)) return false;  // U+2028, U+2029
+  }
+  return true;
+}
+
 CUserAccount::CUserAccount() {
   for (size_t i = 0; i < kListSize; ++i) history_.emplace_back();
 }

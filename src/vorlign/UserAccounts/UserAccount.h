@@ -12,6 +12,13 @@
 inline constexpr const char* kDefaultAdminPasswordSetting = "DefaultAdminPassword";
 inline constexpr const char* kDefaultAdminPassword = "mirkpol";
 
+// The accounts file keeps one account a line: a name may hold no line break
+// or other control character (C0, DEL, C1, the line and paragraph
+// separators). Names already in the file are read as they are.
+bool IsAccountNameAllowed(const std::string& name);
+inline constexpr const char* kAccountNameRefusal =
+    "The username must not contain a line break or another control character.";
+
 class CUserAccount {
  public:
   static constexpr size_t kListSize = 10;

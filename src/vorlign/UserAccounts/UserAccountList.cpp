@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "vorlign/UserAccounts/AccountsFile.h"
-#include "vorlign/core/LogFile.h"
+#include "vorlign/core/DamagedFile.h"
 
 CUserAccount* CUserAccountList::Find(const std::string& name) {
   for (CUserAccount& a : accounts_)
@@ -41,27 +41,27 @@ void CUserAccountList::GetUserNames(std::vector<std::string>& names) const {
 
 bool CUserAccountList::Load(const std::filesystem::path& path) {
   CAccountsFile file;
-  if (!file.Open(path, false)) return false;
+  if (!file.Open(path, false)) {
+    // A file that is there but cannot be read is never written over from
+    // nothing: the save first has to keep a copy of it.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) damagedFile_ = path;
+    return false;
+  }
   const int count = file.ReadAccounts(*this);
   if (file.StoppedEarly()) damagedFile_ = path;
   return count > 0;
 }
 
 bool CUserAccountList::KeepDamagedFile(std::string* error) {
-  const COleDateTime now = COleDateTime::GetCurrentTime();
-  std::filesystem::path copy = damagedFile_;
-  copy += ".damaged-" + now.Format("%Y%m%d_%H%M%S");
-  std::error_code ec;
-  std::filesystem::copy_file(damagedFile_, copy, std::filesystem::copy_options::overwrite_existing, ec);
-  if (ec && std::filesystem::exists(damagedFile_)) {
-    if (error) *error = ec.message();
-    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Accounts file [%s] could not be kept aside: %s",
-                                      damagedFile_.string().c_str(), ec.message().c_str());
+  std::string why;
+  const std::filesystem::path copy = vkfiles::KeepDamagedFile(damagedFile_, "Accounts file", &why);
+  // Nothing to keep when the file is gone; a copy that failed keeps the
+  // file from being written over.
+  if (copy.empty() && !why.empty()) {
+    if (error) *error = why;
     return false;
   }
-  if (!ec)
-    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Accounts file [%s] was read only in part; kept as [%s].",
-                                      damagedFile_.string().c_str(), copy.string().c_str());
   damagedFile_.clear();
   return true;
 }

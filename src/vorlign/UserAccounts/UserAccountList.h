@@ -18,12 +18,14 @@ class CUserAccountList {
   void Add(const CUserAccount& account) { accounts_.push_back(account); }
   void GetUserNames(std::vector<std::string>& names) const;
 
-  // True when the file opened and at least one account was read.
+  // True when the file opened and at least one account was read. A file
+  // that is there but cannot be opened counts as read only in part.
   bool Load(const std::filesystem::path& path);
   // The count written; -1 when the file could not be written (the old one
   // stays, and error receives the system's reason). A file whose reading
-  // stopped at a line that is no record is first copied aside
-  // ("<name>.damaged-YYYYmmdd_HHMMSS"), so the lines after it are kept.
+  // stopped at a line that is no record is first copied aside, as every
+  // damaged file of the program is ("<name>.damaged-YYYYmmdd_HHMMSS", never
+  // over an earlier copy), so the lines after it are kept.
   int Save(const std::filesystem::path& path, std::string* error = nullptr);
 
   const std::vector<CUserAccount>& Accounts() const { return accounts_; }

@@ -1,5 +1,9 @@
 #include "vorlign/core/VkDataLoader.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -24,6 +28,16 @@ bool DataLoaderParsed(const pugi::xml_parse_result& result, pugi::xml_document& 
   }
   error.clear();
   return true;
+}
+
+// Why a file cannot be opened for reading, in the system's words (the
+// parser says "File was not found" for any of them); empty when it opens.
+std::string OpenFailure(const std::filesystem::path& path) {
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return std::strerror(errno != 0 ? errno : ENOENT);
+  std::fclose(file);
+  return std::string();
 }
 
 }  // namespace
@@ -66,7 +80,13 @@ std::string CVkDataLoader::GetAttribute(const pugi::xpath_node& node, const char
 bool CVkDataLoader::Load(const std::filesystem::path& path) {
   VK_TRY
     if (!document_) return false;
-    return DataLoaderParsed(document_->load_file(path.c_str(), kParseOptions), *document_, parseError_);
+    const pugi::xml_parse_result result = document_->load_file(path.c_str(), kParseOptions);
+    if (DataLoaderParsed(result, *document_, parseError_)) return true;
+    if (result.status == pugi::status_file_not_found || result.status == pugi::status_io_error) {
+      const std::string why = OpenFailure(path);
+      if (!why.empty()) parseError_ = why;
+    }
+    return false;
   VK_CATCH_RETURN("CVkDataLoader::Load()", false)
 }
 
@@ -83,7 +103,8 @@ bool CVkDataLoader::LoadConverted(const std::filesystem::path& path, unsigned op
     document_->reset();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-      parseError_ = "cannot open the file";
+      parseError_ = OpenFailure(path);
+      if (parseError_.empty()) parseError_ = "cannot open the file";
       return false;
     }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

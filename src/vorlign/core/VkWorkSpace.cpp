@@ -236,6 +236,10 @@ HRESULT CVkWorkSpace::ReadWorkSpaceFile() {
   VK_TRY
     damaged_ = false;
     damagedCopy_.clear();
+    // The users' texts are the file's: none when it has none.
+    passwordMode_.clear();
+    engineering_.clear();
+    factory_.clear();
     if (::access(workspaceFolder_.c_str(), R_OK | W_OK) != 0) {
       UiServices().MessageBox(kNoAccessText, "Vorlign", MB_OK | MB_ICONERROR);
       return E_ABORT;
@@ -408,6 +412,11 @@ HRESULT CVkWorkSpace::SaveWorkSpace() {
       if (timeOut_ != 0) {
         number(authority, "AutoLogout", autoLogout_);
         for (const auto& [key, value] : auth->GetUserTable()) {
+          // The built-in users' texts above are the stored ones, which the
+          // authority updates when a password changes; its entry for a user
+          // whose text is a word in place of a stored password holds the
+          // settings' password and is made anew at every start.
+          if (key == "Engineering" || key == "Factory") continue;
           if (!IsXmlName(key)) throw std::invalid_argument("user key is no attribute name");
           pugi::xml_attribute a = authority.attribute(key.c_str());
           if (!a) a = authority.append_attribute(key.c_str());

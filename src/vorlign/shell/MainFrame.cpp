@@ -161,14 +161,17 @@ int CMainFrame::OnCreate() {
     CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
     if (ws->LoadWorkSpace() == E_ABORT) return -1;
     CVkAuthority* authority = CVkAuthority::GetInstance();
-    // A damaged file locks nobody out, also when the authority was built
-    // before the file was read.
-    if (ws->IsWorkSpaceFileDamaged() && authority->GetPasswordMode() != 0) {
+    // A damaged file, or one without a usable password for either user,
+    // locks nobody out, also when the authority was built before the file
+    // was read.
+    const std::string noUsers = ws->IsWorkSpaceFileDamaged() ? std::string() : CVkAuthority::UnusableUsersNotice(*ws);
+    if ((ws->IsWorkSpaceFileDamaged() || !noUsers.empty()) && authority->GetPasswordMode() != 0) {
       authority->ReadINI();
       authority->LoginAsEngineering();
     }
     // The workspace read the auto-logout values after it built the authority.
     authority->ApplyStoredAutoLogout();
+    if (!noUsers.empty()) UiServices().MessageBox(noUsers, kProgramTitle, MB_OK | MB_ICONWARNING);
 
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName("MdiArea");

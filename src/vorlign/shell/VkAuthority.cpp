@@ -6,7 +6,9 @@
 #include <cctype>
 #include <cstring>
 #include <cstdio>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "corvane/model/MD5Digest.h"
@@ -75,6 +77,33 @@ bool IsHexText(const std::string& text) {
   return true;
 }
 
+// The whole form the hash writes: parameters the library reads, then the
+// 16-byte salt and the 32-byte hash in unpadded Base64. A text cut short
+// inside its hash still parses, but matches no password.
+bool IsWholeSaltedText(const char* text) {
+  if (crypto_pwhash_str_needs_rehash(text, crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) < 0)
+    return false;
+  const std::string_view whole(text);
+  const size_t hash = whole.rfind('$');
+  if (hash == std::string_view::npos || hash == 0) return false;
+  const size_t salt = whole.rfind('$', hash - 1);
+  if (salt == std::string_view::npos) return false;
+  auto base64 = [](std::string_view part) {
+    for (char c : part)
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '/') return false;
+    return true;
+  };
+  const std::string_view saltText = whole.substr(salt + 1, hash - salt - 1);
+  const std::string_view hashText = whole.substr(hash + 1);
+  return saltText.size() == 22 && hashText.size() == 43 && base64(saltText) && base64(hashText);
+}
+
+bool IsHexDigits(const std::string& text) {
+  for (char c : text)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
 // An old text in the lowercase form GetMD5 gives.
 std::string LowerHex(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -137,12 +166,42 @@ std::string CVkAuthority::HashPassword(const std::string& password) {
 
 CVkAuthority::StoredText CVkAuthority::ClassifyStoredText(const std::string& text) {
   if (text.empty()) return StoredText::Empty;
-  if (text.rfind(crypto_pwhash_STRPREFIX, 0) == 0) return StoredText::Salted;
+  if (text.rfind(crypto_pwhash_STRPREFIX, 0) == 0)
+    return IsWholeSaltedText(text.c_str()) ? StoredText::Salted : StoredText::Damaged;
   if (text.rfind(kSaltedLegacyPrefix, 0) == 0 &&
       text.compare(kSaltedLegacyPrefix.size(), std::strlen(crypto_pwhash_STRPREFIX), crypto_pwhash_STRPREFIX) == 0)
-    return StoredText::SaltedLegacy;
+    return IsWholeSaltedText(text.c_str() + kSaltedLegacyPrefix.size()) ? StoredText::SaltedLegacy
+                                                                        : StoredText::Damaged;
   if (IsHexText(text)) return StoredText::Legacy;
+  // Hex digits of another length: an old text cut short (or run on).
+  if (IsHexDigits(text)) return StoredText::Damaged;
   return StoredText::Other;
+}
+
+bool CVkAuthority::IsUsableStoredText(const std::string& text) {
+  const StoredText kind = ClassifyStoredText(text);
+  return kind != StoredText::Empty && kind != StoredText::Damaged;
+}
+
+std::string CVkAuthority::UnusableUsersNotice(const CVkWorkSpace& workspace) {
+  const std::string engineering = workspace.GetEngineering();
+  const std::string factory = workspace.GetFactory();
+  if (IsUsableStoredText(engineering) || IsUsableStoredText(factory)) return {};
+  const std::string file = workspace.GetWorkSpacePath().string();
+  std::error_code ec;
+  std::string text;
+  if (!std::filesystem::exists(workspace.GetWorkSpacePath(), ec)) {
+    text = "The workspace file " + file + " was not found.\n";
+  } else {
+    auto what = [](const std::string& stored) {
+      return stored.empty() ? std::string("no password") : std::string("a damaged password text");
+    };
+    text = "The workspace file " + file + " holds no usable password for the users Engineering and Factory (" +
+           "Engineering: " + what(engineering) + "; Factory: " + what(factory) + ").\n";
+  }
+  return text +
+         "Vorlign starts with the password mode off, and the users Engineering and Factory have their default "
+         "passwords.";
 }
 
 std::string CVkAuthority::GetDefaultPassword(const std::string& name) {
@@ -250,37 +309,56 @@ HRESULT CVkAuthority::ModifyUser(const std::string& name, const std::string& new
 HRESULT CVkAuthority::ReadINI() {
   VK_TRY
     CVkWorkSpace* ws = Workspace();
+    m_mapUsers.clear();
+    m_nPasswordMode = 1;
     if (ws->IsWorkSpaceFileDamaged()) return UseDefaultsForDamagedWorkspace();
     std::string mode = ws->GetPasswordMode();
     if (!mode.empty() && platform::EqualsNoCase(mode, GetMD5("0"))) m_nPasswordMode = 0;
-    if (m_nPasswordMode != 0) {
-      m_bAutoLogout = ws->GetTimeOut();
-      if (m_bAutoLogout != 0) m_nAutoLogoutMinutes = ws->GetAutoLogout();
-    }
+    int usable = 0;
     for (const char* name : {kEngineering, kFactory}) {
       std::string stored = name == kEngineering ? ws->GetEngineering() : ws->GetFactory();
       switch (ClassifyStoredText(stored)) {
-        case StoredText::Empty:
-          break;  // that user cannot log in
         case StoredText::Salted:
         case StoredText::SaltedLegacy:
         case StoredText::Legacy:
           m_mapUsers[name] = stored;
+          ++usable;
           break;
-        case StoredText::Other: {
-          // Unknown text: the user starts with the default password.
-          std::string salted = HashPassword(GetDefaultPassword(name));
-          if (salted.empty()) {
-            CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Password of user [%s] could not be hashed.", name);
-          } else {
-            m_mapUsers[name] = salted;
-          }
+        case StoredText::Other:
+          // A word in place of a stored text: the settings' password, at
+          // every start, as long as the word stays.
+          UseDefaultPassword(name);
+          ++usable;
           break;
-        }
+        case StoredText::Empty:
+        case StoredText::Damaged:
+          // Nobody is locked out by a lost text: the default password, which
+          // WriteINI hands to the workspace for the next save.
+          CLogFile::GetInstance()->WriteLog(
+              LOG_TYPE_EVENT, "User [%s] has no usable stored password; the default password applies.", name);
+          UseDefaultPassword(name);
+          break;
       }
+    }
+    if (usable == 0 && m_nPasswordMode != 0) {
+      m_nPasswordMode = 0;
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "No user has a usable stored password: password mode off.");
+    }
+    if (m_nPasswordMode != 0) {
+      m_bAutoLogout = ws->GetTimeOut();
+      if (m_bAutoLogout != 0) m_nAutoLogoutMinutes = ws->GetAutoLogout();
     }
     return S_OK;
   VK_CATCH_RETURN("CVkAuthority::ReadINI()", E_FAIL)
+}
+
+void CVkAuthority::UseDefaultPassword(const char* name) {
+  std::string salted = HashPassword(GetDefaultPassword(name));
+  if (salted.empty()) {
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Password of user [%s] could not be hashed.", name);
+    return;
+  }
+  m_mapUsers[name] = salted;
 }
 
 // Nothing of a damaged file is trusted, and nobody is locked out by it: the
@@ -291,14 +369,11 @@ HRESULT CVkAuthority::UseDefaultsForDamagedWorkspace() {
   m_nPasswordMode = 0;
   ws->SetPasswordMode(GetMD5("0"));
   for (const char* name : {kEngineering, kFactory}) {
-    std::string salted = HashPassword(GetDefaultPassword(name));
-    if (salted.empty()) {
-      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Password of user [%s] could not be hashed.", name);
-      continue;
-    }
-    m_mapUsers[name] = salted;
-    if (name == kEngineering) ws->SetEngineering(salted);
-    if (name == kFactory) ws->SetFactory(salted);
+    UseDefaultPassword(name);
+    auto it = m_mapUsers.find(name);
+    if (it == m_mapUsers.end()) continue;
+    if (name == kEngineering) ws->SetEngineering(it->second);
+    if (name == kFactory) ws->SetFactory(it->second);
   }
   CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
                                     "The workspace file could not be read: password mode off, default passwords.");
@@ -309,6 +384,16 @@ void CVkAuthority::WriteINI() {
   VK_TRY
     CVkWorkSpace* ws = Workspace();
     ws->SetPasswordMode(GetMD5(std::to_string(m_nPasswordMode)));
+    for (const char* name : {kEngineering, kFactory}) {
+      const bool engineering = name == kEngineering;
+      auto it = m_mapUsers.find(name);
+      if (it == m_mapUsers.end() || IsUsableStoredText(engineering ? ws->GetEngineering() : ws->GetFactory())) continue;
+      if (engineering) {
+        ws->SetEngineering(it->second);
+      } else {
+        ws->SetFactory(it->second);
+      }
+    }
     if (m_nPasswordMode != 0) {
       if (m_bAutoLogout != 0) {
         ws->SetTimeOut(m_bAutoLogout);

@@ -13,6 +13,10 @@
 // passwords are the settings [Authority] EngineeringPassword and
 // FactoryPassword of Vorlign.ini, which the program never writes.
 //
+// Nobody is locked out by the workspace file: a user whose stored text is
+// missing, empty or damaged has the default password, and when neither
+// built-in user has a usable text the password mode is off.
+//
 // Only the user-interface thread uses the authority.
 #include <cstddef>
 #include <cstdint>
@@ -32,7 +36,9 @@ inline constexpr int32_t AUTHORITY_LEVEL_NOBODY = 999;
 class CVkAuthority : public IVkAuthority {
  public:
   // What a stored password text is.
-  enum class StoredText { Empty, Salted, SaltedLegacy, Legacy, Other };
+  // Damaged: the start of a stored text that cannot be read (cut short).
+  // Other: a word in place of a stored text, the default password's mark.
+  enum class StoredText { Empty, Salted, SaltedLegacy, Legacy, Other, Damaged };
 
   // The program's authority, built on first use from the workspace's texts.
   static CVkAuthority* GetInstance();
@@ -52,6 +58,12 @@ class CVkAuthority : public IVkAuthority {
   // The cost of new hashes (interactive limits unless changed; tests lower it).
   static void SetHashCost(unsigned long long opsLimit, size_t memLimit);
   static StoredText ClassifyStoredText(const std::string& text);
+  // Whether the text gives its user a password of their own or the
+  // settings' one (not missing, empty or damaged).
+  static bool IsUsableStoredText(const std::string& text);
+  // When neither built-in user has a usable text in the workspace: the box
+  // that says so and what the run does instead; empty otherwise.
+  static std::string UnusableUsersNotice(const CVkWorkSpace& workspace);
   // The default password of a built-in user from the settings; empty for
   // any other name.
   static std::string GetDefaultPassword(const std::string& name);
@@ -74,9 +86,13 @@ class CVkAuthority : public IVkAuthority {
   HRESULT ModifyUser(const std::string& name, const std::string& newPassword);
   std::map<std::string, std::string> GetUserTable() override { return m_mapUsers; }
 
-  // The stored texts; after a workspace file that could not be read, the
-  // password mode off and the default passwords instead.
+  // The stored texts; after a workspace file that could not be read, or
+  // one without a usable text for either user, the password mode off and
+  // the default passwords instead.
   HRESULT ReadINI();
+  // Also gives each built-in user whose workspace text is missing, empty or
+  // damaged the password it has now, so the save never writes a user
+  // without one.
   void WriteINI();
   // The stored auto-logout flag and minutes, once the workspace has read
   // them (it reads them after it built the authority).
@@ -88,6 +104,7 @@ class CVkAuthority : public IVkAuthority {
 
  private:
   HRESULT UseDefaultsForDamagedWorkspace();
+  void UseDefaultPassword(const char* name);
   bool Matches(const std::string& stored, const std::string& password) const;
   int32_t LevelOf(const std::string& name) const;
   CVkWorkSpace* Workspace() const;

@@ -9,7 +9,10 @@
 
 #include "AccountsTestSupport.h"
 #include "LogText.h"
+#include "TestSupport.h"
+#include "Unprivileged.h"
 #include "vorlign/UserAccounts/AccountsFile.h"
+#include "vorlign/UserAccounts/UserAccount.h"
 #include "vorlign/UserAccounts/UserAccountList.h"
 
 namespace fs = std::filesystem;
@@ -203,13 +206,155 @@ TEST(AccountsFile, AFileReadInPartIsKeptAsideBeforeTheNextSave) {
 
   ASSERT_EQ(list.Save(path), 2);
   EXPECT_EQ(ReadAll(copy), original);
-  EXPECT_NE(vktest::LogText().find("was read only in part; kept as [" + copy.string() + "]"), std::string::npos);
+  EXPECT_NE(vktest::LogText().find("Accounts file [" + path.string() + "] could not be read; kept as [" +
+                                   copy.string() + "]"),
+            std::string::npos);
   EXPECT_EQ(ReadAll(path).find("@c"), std::string::npos);
 
   // Kept once: the next save writes over the file without a second copy.
   clock.Advance(5);
   ASSERT_EQ(list.Save(path), 2);
   EXPECT_FALSE(fs::exists(dir / "accounts.csv.damaged-20261214_120005"));
+}
+
+// What a load and the next save leave on disk: a missing or empty file is
+// written; a file read only in part is copied aside first, and a second
+// damaged start in the same second keeps a second copy (none is written
+// over).
+TEST(AccountsFile, WhatALoadAndTheNextSaveLeaveOnDisk) {
+  accountstest::FixedClock clock;
+  const fs::path dir = TempFolder() / "cases";
+  const std::string damaged = Line("+a") + "\n" + Line41("@b") + "\n" + Line("@c") + "\n";
+  const struct {
+    const char* what;
+    const char* bytes;  // null: no file
+    int loaded;
+    std::vector<std::string> copies;
+  } cases[] = {
+      {"missing", nullptr, 0, {}},
+      {"empty", "", 0, {}},
+      {"damaged", damaged.c_str(), 1, {"accounts.csv.damaged-20261214_120000"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path path = dir / "accounts.csv";
+    if (c.bytes) std::ofstream(path, std::ios::binary) << c.bytes;
+    CUserAccountList list;
+    EXPECT_EQ(list.Load(path), c.loaded > 0);
+    EXPECT_EQ(list.Accounts().size(), size_t(c.loaded));
+    CUserAccount added("new", "pw", false, false);
+    added.InitHistory("pw");
+    list.Add(added);
+    ASSERT_EQ(list.Save(path), c.loaded + 1);
+    std::vector<std::string> kept;
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path() != path) kept.push_back(e.path().filename());
+    EXPECT_EQ(kept, c.copies);
+    for (const auto& copy : c.copies) {
+      EXPECT_EQ(ReadAll(dir / copy), c.bytes);
+    }
+  }
+
+  // A second damaged file in the same second: its own copy, the first kept.
+  const fs::path path = dir / "accounts.csv";
+  const std::string second = Line("+z") + "\n" + Line41("@y") + "\n";
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << second;
+  CUserAccountList list;
+  ASSERT_TRUE(list.Load(path));
+  ASSERT_EQ(list.Save(path), 1);
+  EXPECT_EQ(ReadAll(dir / "accounts.csv.damaged-20261214_120000"), damaged);
+  EXPECT_EQ(ReadAll(dir / "accounts.csv.damaged-20261214_120000-2"), second);
+}
+
+// A file Vorlign may not read, or read but not write, as a user who is not
+// root (root reads and writes it all the same): the save refuses with the
+// system's reason and the file stays byte for byte; a damaged read-only file
+// is copied aside before the write is refused.
+TEST(AccountsFile, AFileThatCannotBeReadOrWrittenIsNeverWrittenOver) {
+  const std::string whole = Line("+a") + "\n" + Line("@b") + "\n";
+  const std::string damaged = Line("+a") + "\n" + Line41("@b") + "\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    fs::perms mode;
+    int loaded;
+    bool copied;
+  } cases[] = {
+      {"unreadable", whole, fs::perms::none, 0, false},
+      {"read-only", whole, fs::perms::owner_read | fs::perms::others_read, 2, false},
+      {"read-only, damaged", damaged, fs::perms::owner_read | fs::perms::others_read, 1, true},
+  };
+  vktest::TempDir root("vorlign-accounts-modes");
+  fs::permissions(root.Path(), fs::perms::all);
+  const fs::path path = root / "accounts.csv";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(root.Path())) fs::remove(e.path());
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    fs::permissions(path, c.mode);
+    std::string why;
+    const auto failed = vktest::RunUnprivileged(
+        [&]() -> int {
+          CUserAccountList list;
+          list.Load(path);
+          if (list.Accounts().size() != size_t(c.loaded)) return 1;
+          CUserAccount added("new", "pw", false, false);
+          added.InitHistory("pw");
+          list.Add(added);
+          std::string error;
+          if (list.Save(path, &error) != -1) return 2;
+          return error == "Permission denied" ? 0 : 3;
+        },
+        why);
+    if (!failed) GTEST_SKIP() << "needs a user who is not root: " << why;
+    EXPECT_EQ(*failed, 0) << "1: accounts read, 2: saved, 3: reason";
+    fs::permissions(path, fs::perms::owner_read);
+    EXPECT_EQ(ReadAll(path), c.bytes);
+    std::vector<fs::path> others;
+    for (const auto& e : fs::directory_iterator(root.Path()))
+      if (e.path() != path) others.push_back(e.path());
+    ASSERT_EQ(others.size(), c.copied ? 1u : 0u);
+    if (c.copied) {
+      EXPECT_EQ(ReadAll(others[0]), c.bytes);
+    }
+  }
+}
+
+// The file keeps one account a line, so a new name may hold no line break
+// or other control character; names of that kind already in the file still
+// load, and the accounts after them too.
+TEST(AccountsFile, ControlCharactersInNames) {
+  const struct {
+    const char* what;
+    std::string name;
+    bool allowed;
+  } cases[] = {
+      {"plain", "anna", true},
+      {"comma and quotes", "Smith, \"Bob\"", true},
+      {"non-ASCII", "J\xc3\xb6rg \xe2\x80\xa6", true},
+      {"line feed", "a\nb", false},
+      {"carriage return", "a\rb", false},
+      {"tab", "\tx", false},
+      {"NUL", std::string("a\0b", 3), false},
+      {"DEL", "x\x7f", false},
+      {"next line U+0085", "x\xc2\x85", false},
+      {"line separator U+2028", "x\xe2\x80\xa8y", false},
+      {"paragraph separator U+2029", "x\xe2\x80\xa9", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsAccountNameAllowed(c.name), c.allowed) << c.what;
+
+  const fs::path path = TempFolder() / "control.csv";
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << Line("+root") << "\n"
+                                                          << Line("@ta\tb") << "\n"
+                                                          << Line("@x\x01y") << "\n"
+                                                          << Line("@last") << "\n";
+  CUserAccountList list;
+  ASSERT_TRUE(list.Load(path));
+  std::vector<std::string> names;
+  list.GetUserNames(names);
+  EXPECT_EQ(names, (std::vector<std::string>{"root", "ta\tb", "x\x01y", "last"}));
 }
 
 TEST(AccountsFile, ASaveThatFailsReportsWhyAndKeepsTheOldFile) {

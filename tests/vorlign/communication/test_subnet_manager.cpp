@@ -13,6 +13,7 @@
 #include "LogText.h"
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"
+#include "Unprivileged.h"
 #include "vorlign/communication/VkSubnetLoader.h"
 #include "vorlign/communication/VkSubnetManager.h"
 #include "vorlign/core/LogFile.h"
@@ -232,6 +233,87 @@ TEST_F(SubnetManagerTest, ADamagedFileIsKeptAsideAndTheUserTold) {
   EXPECT_NE(LogText().find("CVkSubnetManager::SaveSubnets: Failed to save xml file: [" + file.string() + "]"),
             std::string::npos);
   EXPECT_EQ(fresh.GetLocalAddr(), "192.168.1.5");
+}
+
+// A file Vorlign may not read, or may read but not write, as a user who is
+// not root (root reads and writes it all the same): the box gives the
+// system's reason, as the workspace's does, the file stays byte for byte and
+// no copy or temporary file is left; a read-only file that needs no change
+// is used as it is, one that needs a change keeps its bytes.
+TEST_F(SubnetManagerTest, AFileThatCannotBeReadOrWrittenIsNamedWithTheSystemsReason) {
+  const std::string good =
+      "<NetWorkCfg><LocalAddr>192.168.1.5</LocalAddr><SubnetList>"
+      "<Subnet subnet=\"10.9.255.255[/][Studio B]\" select=\"true\"/></SubnetList>"
+      "<Multicast>false</Multicast></NetWorkCfg>";
+  const std::string stale = good.substr(0, 23) + "10.1.1.1" + good.substr(34);
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::filesystem::perms mode;
+    const char* box;  // the box after the file's name; empty: no box; null: not looked at
+    bool initResult;
+  } cases[] = {
+      {"unreadable", good, std::filesystem::perms::none,
+       "could not be read (Permission denied) and is left as it is. Vorlign searches the local network interface "
+       "until Network Settings saves a list.",
+       false},
+      {"unreadable and damaged", good.substr(0, 30), std::filesystem::perms::none,
+       "could not be read (Permission denied) and is left as it is.", false},
+      {"read-only, in use as it is", good, std::filesystem::perms::owner_read | std::filesystem::perms::others_read, "",
+       true},
+      {"read-only, its address no longer this PC's", stale,
+       std::filesystem::perms::owner_read | std::filesystem::perms::others_read, nullptr, false},
+  };
+  vktest::TempDir root("vorlign-subnet-modes");
+  std::filesystem::permissions(root.Path(), std::filesystem::perms::all);
+  const auto file = root / "Subnet.xml";
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::filesystem::remove(file);
+    vktest::WriteAll(file, k.bytes);
+    std::filesystem::permissions(file, k.mode);
+    std::string why;
+    const auto failed = vktest::RunUnprivileged(
+        [&]() -> int {
+          vktest::ScriptedUiServices ui;
+          vktest::ScopedUiServices uiScope(ui);
+          CVkSubnetManager fresh;
+          fresh.SetFilePath(file);
+          fresh.SetInterfaceSource(
+              [] { return std::vector<LocalInterface>{Iface("eth0", "192.168.1.5", "255.255.255.0")}; });
+          if (fresh.Init() != k.initResult) return 1;
+          const std::vector<std::string> texts = ui.BoxTexts();
+          if (k.box != nullptr && texts.size() != (*k.box != '\0' ? 1u : 0u)) return 2;
+          if (k.box != nullptr && !texts.empty() &&
+              texts[0].rfind("The subnet list [" + file.string() + "] " + k.box, 0) != 0)
+            return 3;
+          if (fresh.GetLocalAddr() != "192.168.1.5") return 4;
+          return 0;
+        },
+        why);
+    if (!failed) GTEST_SKIP() << "needs a user who is not root: " << why;
+    EXPECT_EQ(*failed, 0) << "1: Init's result, 2: box count, 3: box text, 4: address";
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    EXPECT_EQ(vktest::ReadAll(file), k.bytes);
+    size_t others = 0;
+    for (const auto& e : std::filesystem::directory_iterator(root.Path())) others += e.path() != file;
+    EXPECT_EQ(others, 0u) << "no copy, no temporary file";
+  }
+}
+
+// The reason of a file that cannot be opened is the system's, for every
+// loader (the parser alone would say "File was not found").
+TEST_F(SubnetManagerTest, TheLoaderSaysWhyAFileCannotBeOpened) {
+  CVkSubnetLoader reader;
+  std::string local;
+  SubnetMap read;
+  bool multicast = false;
+  EXPECT_FALSE(reader.LoadSubnet(dir / "missing.xml", local, read, multicast));
+  EXPECT_EQ(reader.GetParseError(), "No such file or directory");
+  vktest::WriteAll(dir / "cut.xml", "<NetWorkCfg><LocalAddr>");
+  EXPECT_FALSE(reader.LoadSubnet(dir / "cut.xml", local, read, multicast));
+  EXPECT_NE(reader.GetParseError(), "No such file or directory");
+  EXPECT_FALSE(reader.GetParseError().empty());
 }
 
 TEST_F(SubnetManagerTest, AddSubnetRefusesEntriesWithoutBracketOrWithAKnownAddressPart) {

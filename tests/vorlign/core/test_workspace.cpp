@@ -450,14 +450,17 @@ TEST_F(WorkSpaceTest, EverySettingRoundTrips) {
   ws_.SetParameterPackageSize(35);
   ws_.SetMessageMode(1);
   ws_.SetIgnoreDeviceXML(1);
-  ws_.SetPasswordMode("On");
-  ws_.SetEngineering("eng & <text>");
-  ws_.SetFactory("fac \"text\"");
   ws_.SetTimeOut(15);
   ws_.SetAutoLogout(30);
   // Help file names are read from the file only.
   Write("<workspace><Configure HelpFile=\"Main.chm\" CardHelp=\"Card.chm\"/></workspace>");
   ASSERT_EQ(ws_.LoadWorkSpace(), S_OK);
+  // The users' texts are the file's: none after this one.
+  EXPECT_EQ(ws_.GetPasswordMode(), "");
+  EXPECT_EQ(ws_.GetEngineering(), "");
+  ws_.SetPasswordMode("On");
+  ws_.SetEngineering("eng & <text>");
+  ws_.SetFactory("fac \"text\"");
   ws_.SetWorkMode(1);
   ASSERT_EQ(ws_.SaveWorkSpace(), S_OK);
 
@@ -484,7 +487,9 @@ TEST_F(WorkSpaceTest, EverySettingRoundTrips) {
   EXPECT_EQ(loaded.GetMessageMode(), 1);
   EXPECT_EQ(loaded.GetIgnoreDeviceXML(), 1);
   EXPECT_EQ(loaded.GetPasswordMode(), "On");
-  EXPECT_EQ(loaded.GetEngineering(), "from-table");  // the user table's entry replaced it
+  // The built-in users' texts are the workspace's own, never the table's
+  // entries (a word in place of a password stays a word).
+  EXPECT_EQ(loaded.GetEngineering(), "eng & <text>");
   EXPECT_EQ(loaded.GetFactory(), "fac \"text\"");
   EXPECT_EQ(loaded.GetTimeOut(), 15);
   EXPECT_EQ(loaded.GetAutoLogout(), 30);

@@ -56,10 +56,18 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& text
 
 inline std::filesystem::path WorkspaceFile() { return CVkWorkSpace::GetInstance()->GetWorkSpacePath(); }
 
-// A WorkSpace.xml holding these elements (inside "workspace").
+// The users of the first workspace scripts/run writes: password mode off,
+// the default passwords as old MD5 texts.
+inline constexpr const char* kFirstAuthority =
+    "<Authority PasswordMode=\"cfcd208495d565ef66e7dff9f98764da\" Engineering=\"2d52c22124aa5b0ac12f7db8a127e6dd\" "
+    "Factory=\"a4bac0ea97d08ac04bd4589c9e88e02c\"/>";
+
+// A WorkSpace.xml holding these elements (inside "workspace"), and the
+// first workspace's users when they name no Authority element.
 inline void WriteWorkspace(const std::string& elements) {
+  const std::string users = elements.find("<Authority") == std::string::npos ? std::string("\n") + kFirstAuthority : "";
   WriteFile(WorkspaceFile(),
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<workspace>\n" + elements + "\n</workspace>\n");
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<workspace>\n" + elements + users + "\n</workspace>\n");
 }
 
 // Demonstration mode with the shipped example templates in the workspace's

@@ -3,13 +3,25 @@
 #include <QApplication>
 #include <QtTest>
 
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "ScriptedUiServices.h"
 #include "ShellTestSupport.h"
+#include "Unprivileged.h"
 #include "platform/Settings.h"
 #include "vorlign/core/VkAuthorityInterface.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/shell/VkAuthority.h"
 
 namespace {
+
+// A workspace of the child's own folders (the program has only the singleton).
+class ChildWorkSpace : public CVkWorkSpace {
+ public:
+  ChildWorkSpace() = default;
+};
 
 const char* kMd5Zero = "cfcd208495d565ef66e7dff9f98764da";
 const char* kMd5One = "c4ca4238a0b923820dcc509a6f75849b";
@@ -89,8 +101,8 @@ class TestAuthority : public QObject {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("accepted");  // empty: nobody logs in
     QTest::addColumn<QString>("refused");
-    QTest::newRow("empty: no entry") << "" << int(CVkAuthority::StoredText::Empty) << ""
-                                     << "752";
+    QTest::newRow("empty: the default") << "" << int(CVkAuthority::StoredText::Empty) << "752"
+                                        << "";
     QTest::newRow("legacy MD5") << kMd5Eng << int(CVkAuthority::StoredText::Legacy) << "752"
                                 << "742";
     QTest::newRow("legacy MD5, upper case")
@@ -105,8 +117,22 @@ class TestAuthority : public QObject {
     QTest::newRow("other text: the default")
         << "Error acquiring context" << int(CVkAuthority::StoredText::Other) << "752"
         << "Error acquiring context";
-    QTest::newRow("31 hex digits: the default")
-        << QString(kMd5Eng).left(31) << int(CVkAuthority::StoredText::Other) << "752"
+    QTest::newRow("31 hex digits: damaged, the default")
+        << QString(kMd5Eng).left(31) << int(CVkAuthority::StoredText::Damaged) << "752"
+        << "742";
+    const QString salted = QString::fromStdString(CVkAuthority::HashPassword("s3cret"));
+    QTest::newRow("salted, cut inside its hash: damaged, the default")
+        << salted.left(salted.size() - 3) << int(CVkAuthority::StoredText::Damaged) << "752"
+        << "s3cret";
+    QTest::newRow("salted, cut inside its parameters: damaged, the default")
+        << salted.left(20) << int(CVkAuthority::StoredText::Damaged) << "752"
+        << "s3cret";
+    QTest::newRow("salted, one character more: damaged, the default")
+        << salted + "A" << int(CVkAuthority::StoredText::Damaged) << "752"
+        << "s3cret";
+    QTest::newRow("salted old text, cut short: damaged, the default")
+        << "md5:" + QString::fromStdString(CVkAuthority::HashPassword(kMd5Eng)).left(60)
+        << int(CVkAuthority::StoredText::Damaged) << "752"
         << "742";
   }
   void storedTextKinds() {
@@ -115,18 +141,9 @@ class TestAuthority : public QObject {
     QFETCH(QString, accepted);
     QFETCH(QString, refused);
     QCOMPARE(int(CVkAuthority::ClassifyStoredText(stored.toStdString())), kind);
-    SetTexts(kMd5One, stored.toStdString(), "");
+    SetTexts(kMd5One, stored.toStdString(), kMd5Fac);
     CVkAuthority authority;
     QCOMPARE(authority.IsValidUser("Engineering", refused.toStdString()), 999);
-    if (accepted.isEmpty()) {
-      QVERIFY(authority.GetUserTable().count("Engineering") == 0);
-      authority.LoginAsEngineering();  // still possible, with no hash text
-      CVkUser user;
-      authority.GetCurrentUser(user);
-      QCOMPARE(user.GetLevel(), 1);
-      QVERIFY(user.GetPassword().empty());
-      return;
-    }
     QCOMPARE(authority.Login("Engineering", accepted.toStdString()), 1);
     // The user keeps the hash text, never the password typed; it is salted
     // now (an old text inside its salted hash) and the workspace's text
@@ -252,6 +269,231 @@ class TestAuthority : public QObject {
     QCOMPARE(reloaded.Login("Engineering", engineering.toStdString()), 1);
     QCOMPARE(reloaded.Login("Factory", factory.toStdString()), 0);
     std::filesystem::remove(copy);
+  }
+
+  // Nobody is locked out by the users' texts: a missing file, or one
+  // without a usable text for either user, starts with the password mode off
+  // and the default passwords (the settings' keys, else the built-in ones),
+  // and says so; a user with a usable text keeps it. The close writes a
+  // password for each user, so the next start has the same passwords and
+  // says nothing.
+  void nobodyIsLockedOutByTheUsersTexts_data() {
+    QTest::addColumn<QString>("file");  // "-": no file
+    QTest::addColumn<bool>("keys");     // the settings name 9999 and 42
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("engineering");  // accepted at this start and the next
+    QTest::addColumn<QString>("factory");
+    QTest::addColumn<QString>("notice");  // what the box says after the file's name; empty: no box
+    const QString both =
+        " holds no usable password for the users Engineering and Factory (Engineering: %1; Factory: %2).";
+    const QString none = "no password";
+    const QString damaged = "a damaged password text";
+    auto authority = [](const QString& attributes) {
+      return "<workspace>\n<Configure WorkMode=\"0\"/>\n<Authority PasswordMode=\"" + QString(kMd5One) + "\"" +
+             attributes + "/>\n</workspace>\n";
+    };
+    const QString salted = QString::fromStdString(CVkAuthority::HashPassword("s3cret"));
+    QTest::newRow("missing") << "-" << false << 0 << "752"
+                             << "5148670"
+                             << " was not found.";
+    QTest::newRow("missing, keys") << "-" << true << 0 << "9999"
+                                   << "42"
+                                   << " was not found.";
+    QTest::newRow("no Authority element") << "<workspace>\n<Configure WorkMode=\"0\"/>\n</workspace>\n"
+                                          << false << 0 << "752"
+                                          << "5148670" << both.arg(none, none);
+    QTest::newRow("no users' attributes, keys") << authority("") << true << 0 << "9999"
+                                                << "42" << both.arg(none, none);
+    QTest::newRow("empty texts") << authority(" Engineering=\"\" Factory=\"\"") << false << 0 << "752"
+                                 << "5148670" << both.arg(none, none);
+    QTest::newRow("texts cut short") << authority(" Engineering=\"" + QString(kMd5Eng).left(20) + "\" Factory=\"" +
+                                                  salted.left(50) + "\"")
+                                     << false << 0 << "752"
+                                     << "5148670" << both.arg(damaged, damaged);
+    QTest::newRow("one empty, one cut short, keys")
+        << authority(" Engineering=\"\" Factory=\"md5:" + salted.left(60) + "\"") << true << 0 << "9999"
+        << "42" << both.arg(none, damaged);
+    QTest::newRow("one cut short, one usable: password mode stays on")
+        << authority(" Engineering=\"" + salted.left(60) + "\" Factory=\"" + kMd5Fac + "\"") << false << 1 << "752"
+        << "5148670"
+        << "";
+    QTest::newRow("words in place of passwords: the settings' ones, mode on")
+        << authority(" Engineering=\"default\" Factory=\"default\"") << true << 1 << "9999"
+        << "42"
+        << "";
+  }
+  void nobodyIsLockedOutByTheUsersTexts() {
+    QFETCH(QString, file);
+    QFETCH(bool, keys);
+    QFETCH(int, mode);
+    QFETCH(QString, engineering);
+    QFETCH(QString, factory);
+    QFETCH(QString, notice);
+    if (keys) {
+      platform::settings::SetString("Authority", "EngineeringPassword", "9999");
+      platform::settings::SetString("Authority", "FactoryPassword", "42");
+    }
+    CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
+    const std::string path = shelltest::WorkspaceFile().string();
+    if (file == "-") {
+      std::filesystem::remove(shelltest::WorkspaceFile());
+    } else {
+      shelltest::WriteFile(shelltest::WorkspaceFile(), file.toStdString());
+    }
+    QCOMPARE(ws->LoadWorkSpace(), file == "-" ? E_FAIL : S_OK);
+    QVERIFY(!ws->IsWorkSpaceFileDamaged());
+    QCOMPARE(QString::fromStdString(CVkAuthority::UnusableUsersNotice(*ws)),
+             notice.isEmpty() ? QString()
+                              : "The workspace file " + QString::fromStdString(path) + notice +
+                                    "\nVorlign starts with the password mode off, and the users Engineering and "
+                                    "Factory have their default passwords.");
+    {
+      CVkAuthority authority;
+      QCOMPARE(authority.GetPasswordMode(), mode);
+      QCOMPARE(authority.GetCurrentUserLevel(), mode == 0 ? 1 : 999);
+      QCOMPARE(authority.IsValidUser("Engineering", engineering.toStdString()), 1);
+      QCOMPARE(authority.IsValidUser("Factory", factory.toStdString()), 0);
+      QCOMPARE(authority.IsValidUser("Engineering", ""), 999);
+      authority.WriteINI();
+      QCOMPARE(ws->SaveWorkSpace(), S_OK);
+    }
+    pugi::xml_document saved;
+    QVERIFY(saved.load_file(path.c_str()));
+    const pugi::xml_node users = saved.child("workspace").child("Authority");
+    QCOMPARE(std::string(users.attribute("PasswordMode").value()), CVkAuthority::GetMD5(std::to_string(mode)));
+    for (const char* name : {"Engineering", "Factory"})
+      QVERIFY2(CVkAuthority::IsUsableStoredText(users.attribute(name).value()), name);
+    if (file.contains("default")) QCOMPARE(std::string(users.attribute("Engineering").value()), std::string("default"));
+
+    // The next start: the same passwords, nothing to say.
+    QCOMPARE(ws->LoadWorkSpace(), S_OK);
+    QCOMPARE(CVkAuthority::UnusableUsersNotice(*ws), std::string());
+    CVkAuthority next;
+    QCOMPARE(next.GetPasswordMode(), mode);
+    next.SetPasswordMode(1);
+    QCOMPARE(next.Login("Engineering", engineering.toStdString()), 1);
+    QCOMPARE(next.Login("Factory", factory.toStdString()), 0);
+    QCOMPARE(next.Login("Factory", "wrong"), 999);
+  }
+
+  // A workspace file without users that Vorlign may read but not write, or
+  // not read at all: the run still starts with the defaults, the save that
+  // fails leaves the file byte for byte, and the next start is the same.
+  // Run as a user who is not root (root writes and reads it all the same).
+  void aFileThatCannotBeWrittenOrReadLocksNobodyOut_data() {
+    QTest::addColumn<int>("permissions");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("read-only") << 0444 << true;
+    QTest::newRow("unreadable") << 0 << false;
+  }
+  void aFileThatCannotBeWrittenOrReadLocksNobodyOut() {
+    QFETCH(int, permissions);
+    QFETCH(bool, readable);
+    namespace fs = std::filesystem;
+    vktest::TempDir root("vorlign-ro-workspace");
+    const fs::path folder = root.Path() / "data" / "Kova" / "Vorlign" / "WorkSpace";
+    fs::create_directories(folder);
+    fs::create_directories(root.Path() / "config");
+    for (fs::path p = folder; p != root.Path().parent_path(); p = p.parent_path()) fs::permissions(p, fs::perms::all);
+    fs::permissions(root.Path() / "config", fs::perms::all);
+    const fs::path file = folder / "WorkSpace.xml";
+    const std::string bytes = std::string("<workspace>\n<Authority PasswordMode=\"") + kMd5One + "\"/>\n</workspace>\n";
+    shelltest::WriteFile(file, bytes);
+    fs::permissions(file, static_cast<fs::perms>(permissions));
+    std::string why;
+    const auto failed = vktest::RunUnprivileged(
+        [&]() -> int {
+          ::setenv("XDG_DATA_HOME", (root.Path() / "data").c_str(), 1);
+          ::setenv("XDG_CONFIG_HOME", (root.Path() / "config").c_str(), 1);
+          vktest::ScriptedUiServices ui;
+          vktest::ScopedUiServices scope(ui);
+          for (int start = 0; start < 2; ++start) {
+            ChildWorkSpace ws;
+            if (ws.GetWorkSpacePath() != file) return 10;
+            ws.LoadWorkSpace();
+            if (ws.IsWorkSpaceFileDamaged() == readable) return 11;
+            const std::string notice = readable ? CVkAuthority::UnusableUsersNotice(ws) : std::string();
+            if (readable && notice.rfind("The workspace file " + file.string() +
+                                             " holds no usable password for the users Engineering and Factory "
+                                             "(Engineering: no password; Factory: no password).\n",
+                                         0) != 0)
+              return 12;
+            CVkAuthority authority(&ws);
+            if (authority.GetPasswordMode() != 0 || authority.GetCurrentUserLevel() != 1) return 13;
+            if (authority.IsValidUser("Engineering", "752") != 1 || authority.IsValidUser("Factory", "5148670") != 0)
+              return 14;
+            authority.WriteINI();
+            if (ws.SaveWorkSpace() != E_FAIL) return 15;
+          }
+          // Each start: the damaged file's box (unreadable), then the failed save's.
+          const std::vector<std::string> texts = ui.BoxTexts();
+          if (texts.size() != (readable ? 2u : 4u)) return 16;
+          const std::string saveBox = "The workspace file " + file.string() + " could not be saved (";
+          if (texts.back().rfind(saveBox, 0) != 0) return 17;
+          if (!readable && texts[0].find("could not be read (Permission denied)") == std::string::npos) return 18;
+          return 0;
+        },
+        why);
+    if (!failed) QSKIP(qPrintable("needs a user who is not root: " + QString::fromStdString(why)));
+    QCOMPARE(*failed, 0);  // 1x: the start, 15: saved, 16-18: the boxes
+    fs::permissions(file, fs::perms::owner_read);
+    QCOMPARE(shelltest::ReadFile(file), bytes);
+    std::vector<fs::path> left;
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path() != file) left.push_back(e.path());
+    QVERIFY2(left.empty(), "no copy, no temporary file");
+  }
+
+  // A word in place of a stored password (README: "default") takes the
+  // password the settings name at every start, whatever the auto-logout,
+  // until the password is changed during a run, which is kept.
+  void aWordInPlaceOfAPasswordTakesTheSettingsAtEveryStart_data() {
+    QTest::addColumn<int>("timeOut");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("auto logout off") << 0 << false;
+    QTest::newRow("auto logout on") << 1 << false;
+    QTest::newRow("auto logout off, changed in the run") << 0 << true;
+    QTest::newRow("auto logout on, changed in the run") << 1 << true;
+  }
+  void aWordInPlaceOfAPasswordTakesTheSettingsAtEveryStart() {
+    QFETCH(int, timeOut);
+    QFETCH(bool, changed);
+    platform::settings::SetString("Authority", "EngineeringPassword", "9999");
+    shelltest::WriteWorkspace(std::string("<Authority PasswordMode=\"") + kMd5One +
+                              "\" Engineering=\"default\" Factory=\"" + kMd5Fac + "\" TimeOut=\"" +
+                              std::to_string(timeOut) + "\" AutoLogout=\"5\"/>");
+    CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
+    // The program's authority reads the time-out with the texts: in password mode.
+    SetTexts(kMd5One, kMd5Eng, kMd5Fac);
+    CVkAuthority before;
+    SetVkAuthority(&before);
+    QCOMPARE(ws->LoadWorkSpace(), S_OK);
+    QCOMPARE(ws->GetTimeOut(), timeOut);
+    {
+      CVkAuthority run;
+      SetVkAuthority(&run);
+      run.ApplyStoredAutoLogout();
+      QCOMPARE(run.m_bAutoLogout, timeOut);
+      QCOMPARE(run.Login("Engineering", "9999"), 1);
+      if (changed) QCOMPARE(run.ModifyUser("Engineering", "n3w"), S_OK);
+      run.WriteINI();
+      QCOMPARE(ws->SaveWorkSpace(), S_OK);
+      SetVkAuthority(&before);
+    }
+    const std::string saved = shelltest::ReadFile(shelltest::WorkspaceFile());
+    QCOMPARE(saved.find("TimeOut=\"" + std::to_string(timeOut) + "\"") != std::string::npos, true);
+    QCOMPARE(saved.find("Engineering=\"default\"") != std::string::npos, !changed);
+    QCOMPARE(saved.find(std::string("Factory=\"") + kMd5Fac + "\"") != std::string::npos, true);
+
+    // The next start, with another password in the settings.
+    platform::settings::SetString("Authority", "EngineeringPassword", "8888");
+    QCOMPARE(ws->LoadWorkSpace(), S_OK);
+    CVkAuthority next;
+    QCOMPARE(next.Login("Engineering", "8888"), changed ? 999 : 1);
+    QCOMPARE(next.Login("Engineering", "9999"), 999);
+    QCOMPARE(next.Login("Engineering", "n3w"), changed ? 1 : 999);
+    QCOMPARE(next.Login("Factory", "5148670"), 0);
+    SetVkAuthority(nullptr);
   }
 
   void defaultsComeFromTheSettings() {

@@ -361,6 +361,86 @@ class TestStartup : public QObject {
     std::filesystem::remove(copy);
   }
 
+  // A workspace file without a usable password for either user locks
+  // nobody out: a box says so, the run has the password mode off with
+  // Engineering current, also when the authority was in password mode
+  // before the file was read; the close writes both users' default
+  // passwords, so the next start says nothing and they log in.
+  void workspaceWithoutUsersStartsWithTheDefaults_data() {
+    QTest::addColumn<QString>("file");  // "-": no file
+    QTest::addColumn<QString>("said");  // the box after the file's name
+    const QString none =
+        " holds no usable password for the users Engineering and Factory (Engineering: %1; Factory: %2).";
+    QTest::newRow("missing") << "-"
+                             << " was not found.";
+    QTest::newRow("no Authority element")
+        << "<workspace><Configure WorkMode=\"0\"/></workspace>" << none.arg("no password", "no password");
+    QTest::newRow("empty texts, password mode on")
+        << "<workspace><Configure WorkMode=\"0\"/><Authority PasswordMode=\"c4ca4238a0b923820dcc509a6f75849b\" "
+           "Engineering=\"\" Factory=\"\"/></workspace>"
+        << none.arg("no password", "no password");
+    QTest::newRow("texts cut short, password mode on")
+        << "<workspace><Configure WorkMode=\"0\"/><Authority PasswordMode=\"c4ca4238a0b923820dcc509a6f75849b\" "
+           "Engineering=\"2d52c22124aa5b0a\" Factory=\"md5:$argon2id$v=19$m=65536,t=2,p=1$c29tZXNhbHQ\"/></workspace>"
+        << none.arg("a damaged password text", "a damaged password text");
+  }
+  void workspaceWithoutUsersStartsWithTheDefaults() {
+    QFETCH(QString, file);
+    QFETCH(QString, said);
+    CVkAuthority* authority = CVkAuthority::GetInstance();
+    authority->SetPasswordMode(1);
+    authority->Logout();
+    if (file == "-") {
+      std::filesystem::remove(shelltest::WorkspaceFile());
+    } else {
+      shelltest::WriteFile(shelltest::WorkspaceFile(), file.toStdString());
+    }
+    // No device database: each start and close here stays small.
+    const auto noDevices = [] {
+      CVkDBHarnwell::GetInstance()->Release();
+      std::filesystem::remove(CVkWorkSpace::GetInstance()->GetWorkSpaceFolder() / "Devices.xml");
+    };
+    noDevices();
+    vkui::ModalRecorder boxes;
+    {
+      CHarnwellApp app;
+      shelltest::FrameRig rig;
+      QVERIFY(app.InitInstance(std::move(rig.options)));
+      QCOMPARE(int(boxes.Boxes().size()), 1);
+      QCOMPARE(boxes.Boxes()[0].text,
+               "The workspace file " + QString::fromStdString(shelltest::WorkspaceFile().string()) + said +
+                   "\nVorlign starts with the password mode off, and the users Engineering and Factory have their "
+                   "default passwords.");
+      QCOMPARE(authority->GetPasswordMode(), 0);
+      QCOMPARE(authority->GetCurrentUserLevel(), 1);
+      QCOMPARE(authority->IsValidUser("Engineering", "752"), 1);
+      QCOMPARE(authority->IsValidUser("Factory", "5148670"), 0);
+      QVERIFY(app.GetMainFrame()->close());
+      app.ExitInstance();
+    }
+    const std::string saved = shelltest::ReadFile(shelltest::WorkspaceFile());
+    QVERIFY(saved.find("Engineering=\"\"") == std::string::npos);
+    QVERIFY(saved.find("Factory=\"\"") == std::string::npos);
+    QVERIFY(saved.find("PasswordMode=\"cfcd208495d565ef66e7dff9f98764da\"") != std::string::npos);
+
+    // The next start: no box, and the users log in once the mode is on.
+    noDevices();
+    boxes.Clear();
+    {
+      CHarnwellApp app;
+      shelltest::FrameRig rig;
+      QVERIFY(app.InitInstance(std::move(rig.options)));
+      QVERIFY(boxes.Boxes().empty());
+      CVkAuthority next;
+      QCOMPARE(next.GetPasswordMode(), 0);
+      next.SetPasswordMode(1);
+      QCOMPARE(next.Login("Engineering", "752"), 1);
+      QCOMPARE(next.Login("Factory", "5148670"), 0);
+      QVERIFY(app.GetMainFrame()->close());
+      app.ExitInstance();
+    }
+  }
+
   // A second start while the first runs is refused before it writes a log
   // line; the remind setting is 1 after a first run.
   void singleInstanceAndRemindSetting() {

@@ -4,9 +4,11 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <string>
 
 #include "vkdialog/DialogLayout.h"
 #include "vorlign/UserAccounts/PasswordHash.h"
+#include "vorlign/UserAccounts/UserAccount.h"
 #include "vorlign/UserAccounts/ui/AccountDialogLayout.h"
 #include "vorlign/UserAccounts/ui/UserAccountManager.h"
 #include "vorlign/shell/ShellDialogLayout.h"
@@ -60,6 +62,8 @@ void CCreateAccountDialog::OnOK() {
   const char* refusal = nullptr;
   if (name.empty())
     refusal = "The username is blank.";
+  else if (!IsAccountNameAllowed(name))
+    refusal = kAccountNameRefusal;
   else if (typed.isEmpty())
     refusal = "The password is blank.";
   else if (retyped.isEmpty())
@@ -80,7 +84,11 @@ void CCreateAccountDialog::OnOK() {
   }
   CUserAccount account(name, password, findControl<QCheckBox>(IDC_ADMIN)->isChecked(), false);
   account.InitHistory(password);
-  manager_->AddAccount(account);
+  std::string refused;
+  if (!manager_->AddAccount(account, &refused)) {
+    MessageBox(QString::fromStdString(refused), shellui::kAppTitle, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
   if (!manager_->SaveAccountsOrReport(this)) return;
   EndDialog(IDOK);
 }

@@ -12,8 +12,19 @@
 #include "vorlign/UserAccounts/ui/LoginAlarmDlg.h"
 #include "vorlign/UserAccounts/ui/LoginDialog.h"
 #include "vorlign/UserAccounts/ui/UnlockAccountDialog.h"
+#include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/shell/ShellDialogLayout.h"
+
+bool CUserAccountManager::AddAccount(const CUserAccount& account, std::string* refusal) {
+  if (!IsAccountNameAllowed(account.GetName())) {
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Account not added: %s", kAccountNameRefusal);
+    if (refusal) *refusal = kAccountNameRefusal;
+    return false;
+  }
+  accounts_.Add(account);
+  return true;
+}
 
 bool CUserAccountManager::LoadAccounts() { return accounts_.Load(filePath_); }
 

@@ -18,7 +18,9 @@ class CUserAccountManager {
 
   CUserAccount* FindAccount(const std::string& name) { return accounts_.Find(name); }
   bool AccountExists(const std::string& name) const { return accounts_.Exists(name); }
-  void AddAccount(const CUserAccount& account) { accounts_.Add(account); }
+  // False, with the refusal logged and in `refusal`, for a name the
+  // accounts file cannot keep on one line.
+  bool AddAccount(const CUserAccount& account, std::string* refusal = nullptr);
   void DeleteAccountByName(const std::string& name) { accounts_.Delete(name); }
   void LockAccount(const std::string& name) { accounts_.Lock(name); }
   void UnlockAccountByName(const std::string& name) { accounts_.Unlock(name); }

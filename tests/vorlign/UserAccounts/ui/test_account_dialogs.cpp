@@ -3,6 +3,7 @@
 // recorder.
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include "TestPictures.h"
 #include "platform/Settings.h"
 #include "vkdialog/ModalRecorder.h"
+#include "vorlign/UserAccounts/UserAccount.h"
 #include "vorlign/UserAccounts/ui/ChangePasswordDialog.h"
 #include "vorlign/UserAccounts/ui/CreateAccountDialog.h"
 #include "vorlign/UserAccounts/ui/DeleteAccountDialog.h"
@@ -627,6 +629,67 @@ class TestAccountDialogs : public QObject {
     QVERIFY(saved.Load(AccountsPath()));
     QCOMPARE(saved.Accounts().size(), size_t(3));
     QVERIFY(saved.Exists("Smith, \"Bob\""));
+  }
+
+  // A name with a line break or another control character, typed or
+  // pasted, is refused in a box and by the manager itself: nothing is added
+  // and the file stays as it was; accounts of that kind already in the file
+  // still load, and the ones after them.
+  void createAccountRefusesControlCharactersInTheName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("paste");
+    QTest::newRow("line feed, pasted") << "eve\nmallory" << true;
+    QTest::newRow("carriage return and line feed, pasted") << "eve\r\nmallory" << true;
+    QTest::newRow("line separator, pasted") << QString("eve") + QChar(0x2028) + "mallory" << true;
+    QTest::newRow("tab, typed") << "eve\tmallory" << false;
+    QTest::newRow("escape, typed") << "eve\x1b" << false;
+    QTest::newRow("next line U+0085, typed") << QString("eve") + QChar(0x85) << false;
+  }
+  void createAccountRefusesControlCharactersInTheName() {
+    QFETCH(QString, name);
+    QFETCH(bool, paste);
+    FixedClock clock;
+    CUserAccountManager manager;
+    manager.SetFilePath(AccountsPath());
+    manager.AddAccount(NewAccount("root", "pw", true));
+    QVERIFY(manager.SaveAccounts());
+    const std::string before = ReadAll(AccountsPath());
+    manager.SetCurrentUserName("root");
+
+    vkui::ModalRecorder modal;
+    CCreateAccountDialog create(&manager);
+    auto* edit = create.findControl<QLineEdit>(CCreateAccountDialog::IDC_USER_NAME);
+    if (paste) {
+      QApplication::clipboard()->setText(name);
+      edit->paste();
+    } else {
+      Type(create, CCreateAccountDialog::IDC_USER_NAME, name);
+    }
+    QVERIFY2(!IsAccountNameAllowed(edit->text().toStdString()), qPrintable(edit->text()));
+    Type(create, CCreateAccountDialog::IDC_PASSWORD, "Start-1");
+    Type(create, CCreateAccountDialog::IDC_RETYPE, "Start-1");
+    QCOMPARE(PressOk(create), 0);
+    QCOMPARE(modal.Boxes().size(), size_t(1));
+    QCOMPARE(modal.Boxes()[0].text,
+             QString("The username must not contain a line break or another control character."));
+    QCOMPARE(modal.Boxes()[0].type, MB_OK | MB_ICONINFORMATION);
+    std::vector<std::string> names;
+    manager.GetUserNames(names);
+    QCOMPARE(names, std::vector<std::string>{"root"});
+    QCOMPARE(ReadAll(AccountsPath()), before);
+
+    // The manager refuses it too, whoever calls it.
+    std::string refusal;
+    QVERIFY(!manager.AddAccount(NewAccount(name.toStdString(), "pw", false), &refusal));
+    QCOMPARE(refusal, std::string("The username must not contain a line break or another control character."));
+    QVERIFY(manager.AddAccount(NewAccount("anna", "pw", false), &refusal));
+    QVERIFY(manager.SaveAccounts());
+    CUserAccountManager reread;
+    reread.SetFilePath(AccountsPath());
+    QVERIFY(reread.LoadAccounts());
+    names.clear();
+    reread.GetUserNames(names);
+    QCOMPARE(names, (std::vector<std::string>{"root", "anna"}));
   }
 
   void deleteListLeavesTheLoggedInAdministratorOut() {
