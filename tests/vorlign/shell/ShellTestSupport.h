@@ -243,8 +243,11 @@ struct FrameRig {
     options.hotPlug = std::move(plug);
   }
   ~FrameRig() { frame.reset(); }
-  // Builds the frame and its window content; 0 on success.
+  // Builds the frame and its window content; 0 on success. Without a
+  // workspace file, one with the first workspace's users only (a start
+  // without users says so in a box).
   int Create() {
+    if (!std::filesystem::exists(WorkspaceFile())) WriteWorkspace("");
     frame = std::make_unique<CMainFrame>(std::move(options));
     return frame->OnCreate();
   }
