@@ -454,22 +454,23 @@ class LevelEditorTest : public QObject {
     QTest::addColumn<QList<int>>("counts");  // components, panels, tielines, tieline sources, entries, lists
     QTest::addColumn<QString>("text");
     const QString head = QStringLiteral("Delete the level VID?\n");
-    QTest::newRow("nothing") << QList<int>{0, 0, 0, 0, 0, 0}
-                             << head + "No other record is deleted with it.";
-    QTest::newRow("components only") << QList<int>{2, 0, 0, 0, 0, 0}
-                                     << head + "Deleted with it: its 2 components.";
+    QTest::newRow("nothing") << QList<int>{0, 0, 0, 0, 0, 0} << head + "No other record is deleted with it.";
+    QTest::newRow("components only") << QList<int>{2, 0, 0, 0, 0, 0} << head + "Deleted with it: its 2 components.";
     QTest::newRow("one of each")
         << QList<int>{1, 1, 1, 1, 1, 1}
-        << head + "Deleted with it: its component, the panel whose status level it is, the tieline on it, the "
-                  "tieline source on it, the salvo entry it leaves empty and the data-key list it leaves empty.";
+        << head +
+               "Deleted with it: its component, the panel whose status level it is, the tieline on it, the "
+               "tieline source on it, the salvo entry it leaves empty and the data-key list it leaves empty.";
     QTest::newRow("several of each")
         << QList<int>{8, 2, 3, 4, 5, 6}
-        << head + "Deleted with it: its 8 components, the 2 panels whose status level it is, the 3 tielines on it, "
-                  "the 4 tieline sources on it, the 5 salvo entries it leaves empty and the 6 data-key lists it "
-                  "leaves empty.";
+        << head +
+               "Deleted with it: its 8 components, the 2 panels whose status level it is, the 3 tielines on it, "
+               "the 4 tieline sources on it, the 5 salvo entries it leaves empty and the 6 data-key lists it "
+               "leaves empty.";
     QTest::newRow("panels and lists") << QList<int>{0, 1, 0, 0, 0, 2}
-                                      << head + "Deleted with it: the panel whose status level it is and the 2 "
-                                                "data-key lists it leaves empty.";
+                                      << head +
+                                             "Deleted with it: the panel whose status level it is and the 2 "
+                                             "data-key lists it leaves empty.";
   }
   void theDeletionQuestionNamesWhatGoesWithTheLevel() {
     QFETCH(QList<int>, counts);

@@ -166,7 +166,8 @@ int CSCCommonCfg::Config_Delete_Reentry(uint16_t id) {
     if (p->dest2 == destId) p->dest2 = 0;
   }
   // Its key pictures are made under its source and destination ids.
-  for (_p2_data_key_com key : {_p2_data_key_com{P2_KEY_SOURCE, srcId, 0}, _p2_data_key_com{P2_KEY_DESTINATION, destId, 0}})
+  for (_p2_data_key_com key :
+       {_p2_data_key_com{P2_KEY_SOURCE, srcId, 0}, _p2_data_key_com{P2_KEY_DESTINATION, destId, 0}})
     DeleteImage(key);
   RemoveFirst(db_.reentries, id);
   return 1;
@@ -414,7 +415,8 @@ int CSCCommonCfg::Config_Delete_BlockingData(uint16_t id) {
 
 // Every entry goes: one left behind would block the next record given the id.
 int CSCCommonCfg::Config_Delete_Blocking_Source(uint16_t srcId) {
-  RemoveEvery(db_.blocks, [srcId](const p2_blocking_data& b) { return b.srcId == srcId; }, [this] { SetModified(1); });
+  RemoveEvery(
+      db_.blocks, [srcId](const p2_blocking_data& b) { return b.srcId == srcId; }, [this] { SetModified(1); });
   return 1;
 }
 

@@ -98,8 +98,8 @@ p2_com_panel_data& PanelAt(CSCCommonCfg& cfg, uint16_t address) {
 
 // The panel's list references: the six ids and the copy at 410.
 std::vector<uint16_t> ListRefs(const p2_com_panel_data& p) {
-  return {p.levelListId,   p.dataKeyListId, p.salvoKeyListId,   p.salvoIncListId,
-          p.srcIncListId,  p.destIncListId, p.dataKeyListIdCopy};
+  return {p.levelListId,  p.dataKeyListId, p.salvoKeyListId,   p.salvoIncListId,
+          p.srcIncListId, p.destIncListId, p.dataKeyListIdCopy};
 }
 
 }  // namespace
@@ -311,11 +311,9 @@ TYPED_TEST(EveryKind, ALevelsDeletionReachIsCountedWithoutChangingTheModel) {
 
   // An absent level reaches nothing.
   const CSCCommonCfg::LevelDeletionReach none = cfg.GetLevelDeletionReach(1);
-  EXPECT_EQ(none.components + none.panels + none.tielines + none.tielineSources + none.salvoEntries +
-                none.dataKeyLists,
+  EXPECT_EQ(none.components + none.panels + none.tielines + none.tielineSources + none.salvoEntries + none.dataKeyLists,
             0u);
 }
-
 
 // --- a configuration edited so, saved, loaded and saved again ----------------------------------------
 
@@ -338,7 +336,7 @@ struct V3Layout {
 // The first variant's file is its image: sections at the offsets its table
 // gives with every section enabled.
 constexpr size_t kV1FileSize = 2917985;
-constexpr size_t kV1Blocks = 550689;               // 2400 records of 6 bytes
+constexpr size_t kV1Blocks = 550689;                   // 2400 records of 6 bytes
 constexpr size_t kV1Panels = kV1FileSize - 256 * 353;  // the last section, in list order
 
 }  // namespace
