@@ -1,7 +1,8 @@
 // The level editor driven like a user: the model's refusals as status texts
 // by variant, the count and number limits, new levels from the empty form
 // and from Add, nickname and description commits, chop mode over port
-// level, the component lists, deleting, the controls of each variant, and
+// level, the component lists, deleting (after a question naming what goes
+// with the level), the controls of each variant, and
 // every hook finding the current record already changed.
 #include <QCheckBox>
 #include <QGroupBox>
@@ -12,6 +13,7 @@
 
 #include "LevelCompFixtures.h"
 #include "vkdialog/ListCtrlEx.h"
+#include "platform/DialogResults.h"
 #include "vkdialog/StatusDisplay.h"
 #include "QtTestMain.h"
 
@@ -444,6 +446,122 @@ class LevelEditorTest : public QObject {
     QCOMPARE(int(p.editor->GetCurrentLevel().id), int(uint16_t(0)));
     QVERIFY(p.editor->calls.empty());
     SaveShot(p.editor.get(), "level_editor_v1_empty");
+  }
+
+  // The question before a deletion names each kind of record that goes with
+  // the level and how many; one of a kind reads in the singular.
+  void theDeletionQuestionNamesWhatGoesWithTheLevel_data() {
+    QTest::addColumn<QList<int>>("counts");  // components, panels, tielines, tieline sources, entries, lists
+    QTest::addColumn<QString>("text");
+    const QString head = QStringLiteral("Delete the level VID?\n");
+    QTest::newRow("nothing") << QList<int>{0, 0, 0, 0, 0, 0} << head + "No other record is deleted with it.";
+    QTest::newRow("components only") << QList<int>{2, 0, 0, 0, 0, 0} << head + "Deleted with it: its 2 components.";
+    QTest::newRow("one of each")
+        << QList<int>{1, 1, 1, 1, 1, 1}
+        << head +
+               "Deleted with it: its component, the panel whose status level it is, the tieline on it, the "
+               "tieline source on it, the salvo entry it leaves empty and the data-key list it leaves empty.";
+    QTest::newRow("several of each")
+        << QList<int>{8, 2, 3, 4, 5, 6}
+        << head +
+               "Deleted with it: its 8 components, the 2 panels whose status level it is, the 3 tielines on it, "
+               "the 4 tieline sources on it, the 5 salvo entries it leaves empty and the 6 data-key lists it "
+               "leaves empty.";
+    QTest::newRow("panels and lists") << QList<int>{0, 1, 0, 0, 0, 2}
+                                      << head +
+                                             "Deleted with it: the panel whose status level it is and the 2 "
+                                             "data-key lists it leaves empty.";
+  }
+  void theDeletionQuestionNamesWhatGoesWithTheLevel() {
+    QFETCH(QList<int>, counts);
+    QFETCH(QString, text);
+    CSCCommonCfg::LevelDeletionReach reach;
+    reach.components = static_cast<size_t>(counts[0]);
+    reach.panels = static_cast<size_t>(counts[1]);
+    reach.tielines = static_cast<size_t>(counts[2]);
+    reach.tielineSources = static_cast<size_t>(counts[3]);
+    reach.salvoEntries = static_cast<size_t>(counts[4]);
+    reach.dataKeyLists = static_cast<size_t>(counts[5]);
+    QCOMPARE(LevelDlg::LevelDeletionQuestion(QStringLiteral("VID"), reach), text);
+  }
+
+  // Delete asks first, in every variant: No deletes nothing, Yes deletes the
+  // level with what the question named. VID has eight components, is the
+  // status level of a panel, and is the only level of a tieline's, a salvo
+  // entry's and a data-key list's.
+  void deletingALevelAsksFirst_data() {
+    QTest::addColumn<int>("version");
+    for (int version : {1, 2, 3, 4, 5}) QTest::addRow("V%d", version) << version;
+  }
+  void deletingALevelAsksFirst() {
+    QFETCH(int, version);
+    auto model = MakeLevelModel(static_cast<SC_CONFIGURE_VERSION>(version));
+    auto panel = std::make_unique<p2_com_panel_data>();
+    std::memset(static_cast<void*>(panel.get()), 0, sizeof *panel);
+    panel->id = 700;
+    panel->statusLevel = kVid;
+    model->GetPanelsInfo().push_back(std::move(panel));
+    auto tieline = std::make_unique<p2_tieline_data>();
+    std::memset(static_cast<void*>(tieline.get()), 0, sizeof *tieline);
+    tieline->id = 1;
+    tieline->destLevel = kVid;
+    tieline->srcLevel = kAud;
+    model->GetTielinesInfo().push_back(std::move(tieline));
+    auto entry = std::make_unique<p2_com_salvo_entry_data>();
+    std::memset(static_cast<void*>(entry.get()), 0, sizeof *entry);
+    entry->id = 1;
+    entry->salvoGroupId = 1;
+    entry->destId = 1;
+    entry->source[kVid - 1] = 1;
+    model->GetSalvoEntriesInfo().push_back(std::move(entry));
+    auto keys = std::make_unique<p2_com_data_key_list_data>();
+    std::memset(static_cast<void*>(keys.get()), 0, sizeof *keys);
+    keys->id = 1;
+    keys->keyType[0] = P2_KEY_LEVEL;
+    keys->value1[0] = kVid;
+    model->GetDataKeyListsInfo().push_back(std::move(keys));
+    model->SetModified(0);
+    leveltest::LevelPage p(std::move(model));
+    QVERIFY(p.active);
+    const QString question = QStringLiteral(
+        "Delete the level VID?\nDeleted with it: its 8 components, the panel whose status level it is, the tieline on "
+        "it, the salvo entry it leaves empty and the data-key list it leaves empty.");
+
+    p.Select(0);
+    p.boxes.AnswerBoxes({IDNO});
+    p.Click(LevelDlg::IDC_DELETE);
+    QCOMPARE(p.boxes.Boxes().size(), size_t(1));
+    QCOMPARE(p.boxes.Boxes()[0].text, question);
+    QCOMPARE(p.boxes.Boxes()[0].type, unsigned(MB_YESNO | MB_ICONQUESTION));
+    QCOMPARE(Rows(p.Levels()), (QStringList{"VID", "AUD", "TC"}));
+    QVERIFY(p.cfg->Config_Get_Level(kVid));
+    QVERIFY(p.cfg->Config_Get_Component(1));
+    QVERIFY(p.cfg->Config_Get_Panel(700));
+    QCOMPARE(p.cfg->GetTielinesInfo().size(), size_t(1));
+    QCOMPARE(p.cfg->GetSalvoEntriesInfo().size(), size_t(1));
+    QCOMPARE(p.cfg->GetDataKeyListsInfo().size(), size_t(1));
+    QCOMPARE(p.cfg->IsModified(), 0);
+
+    // The Delete key asks the same; Yes deletes.
+    p.boxes.AnswerBoxes({IDYES});
+    p.Levels()->setFocus();
+    QTest::keyClick(p.Levels(), Qt::Key_Delete);
+    QCOMPARE(p.boxes.Boxes().size(), size_t(2));
+    QCOMPARE(p.boxes.Boxes()[1].text, question);
+    QCOMPARE(Rows(p.Levels()), (QStringList{"AUD", "TC"}));
+    QVERIFY(!p.cfg->Config_Get_Level(kVid));
+    QVERIFY(!p.cfg->Config_Get_Component(1));
+    QVERIFY(!p.cfg->Config_Get_Panel(700));
+    QVERIFY(p.cfg->GetTielinesInfo().empty());
+    QVERIFY(p.cfg->GetSalvoEntriesInfo().empty());
+    QVERIFY(p.cfg->GetDataKeyListsInfo().empty());
+
+    // A level nothing else goes with is asked about too.
+    p.boxes.AnswerBoxes({IDNO});
+    p.Select(1);
+    p.Click(LevelDlg::IDC_DELETE);
+    QCOMPARE(p.boxes.Boxes().back().text, QStringLiteral("Delete the level TC?\nNo other record is deleted with it."));
+    QCOMPARE(Rows(p.Levels()), (QStringList{"AUD", "TC"}));
   }
 
   void eachVariantShowsItsControls_data() {

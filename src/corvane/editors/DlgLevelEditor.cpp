@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -17,6 +18,7 @@
 #include "corvane/controls/TemplateControls.h"
 #include "corvane/model/CfgFieldText.h"
 #include "corvane/model/SCCommonCfg.h"
+#include "platform/DialogResults.h"
 #include "vkdialog/DialogLayout.h"
 #include "vkdialog/GridCtrl.h"
 #include "vkdialog/ListCtrlEx.h"
@@ -417,6 +419,34 @@ void CDlgLevelEditor::OnBnClickedRemoveComp() {
   SetLevelData();
 }
 
+QString CDlgLevelEditor::LevelDeletionQuestion(const QString& nickName, const CSCCommonCfg::LevelDeletionReach& reach) {
+  // Each kind of record that goes with the level: how many, in words that
+  // read alike for one and for several.
+  struct Kind {
+    size_t count;
+    const char* one;
+    const char* several;
+  };
+  const Kind kinds[] = {
+      {reach.components, "its component", "its %1 components"},
+      {reach.panels, "the panel whose status level it is", "the %1 panels whose status level it is"},
+      {reach.tielines, "the tieline on it", "the %1 tielines on it"},
+      {reach.tielineSources, "the tieline source on it", "the %1 tieline sources on it"},
+      {reach.salvoEntries, "the salvo entry it leaves empty", "the %1 salvo entries it leaves empty"},
+      {reach.dataKeyLists, "the data-key list it leaves empty", "the %1 data-key lists it leaves empty"},
+  };
+  QStringList going;
+  for (const Kind& k : kinds) {
+    if (k.count == 1) going << QString::fromLatin1(k.one);
+    if (k.count > 1) going << QString::fromLatin1(k.several).arg(k.count);
+  }
+  QString text = QStringLiteral("Delete the level %1?").arg(nickName);
+  if (going.isEmpty()) return text + QStringLiteral("\nNo other record is deleted with it.");
+  const QString last = going.takeLast();
+  const QString list = going.isEmpty() ? last : going.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+  return text + QStringLiteral("\nDeleted with it: %1.").arg(list);
+}
+
 // --- adding and deleting levels --------------------------------------------------------------
 
 void CDlgLevelEditor::OnBnClickedButtonAddLevel() {
@@ -451,7 +481,11 @@ void CDlgLevelEditor::OnBnClickedButtonDelLevel() {
     MessageBox(QStringLiteral("Cannot delete level in online mode."));
     return;
   }
-  if (!m_pConfig->Config_Delete_Level(static_cast<uint16_t>(m_lstLevels->GetItemData(row)))) return;
+  const auto id = static_cast<uint16_t>(m_lstLevels->GetItemData(row));
+  if (MessageBox(LevelDeletionQuestion(m_lstLevels->GetItemText(row, 0), m_pConfig->GetLevelDeletionReach(id)),
+                 QString(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
+  if (!m_pConfig->Config_Delete_Level(id)) return;
   m_lstLevels->DeleteItem(row);
   const int next = std::min(row, m_lstLevels->GetItemCount() - 1);
   if (next >= 0) {

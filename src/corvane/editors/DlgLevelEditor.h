@@ -11,8 +11,8 @@
 
 #include "corvane/controls/SCCfgDlg.h"
 #include "corvane/model/P2ConfigRecords.h"
+#include "corvane/model/SCCommonCfg.h"
 
-class CSCCommonCfg;
 class CListCtrlEx;
 class QCheckBox;
 class QGroupBox;
@@ -50,6 +50,9 @@ class CDlgLevelEditor : public CSCCfgDlg {
   void CheckForChangedData() override;
 
   CStatusDisplay* GetStatusLine() const { return m_pStatus; }
+  // The question asked before a level is deleted: its nickname and the kinds
+  // of records that go with it, with how many of each.
+  static QString LevelDeletionQuestion(const QString& nickName, const CSCCommonCfg::LevelDeletionReach& reach);
 
  protected:
   bool IsOnlineUpdate() override;

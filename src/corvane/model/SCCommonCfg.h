@@ -499,6 +499,17 @@ class CSCCommonCfg {
   virtual int Config_Set_LevelData(p2_com_level_data* level);
   // Deletes the level and everything that refers to it; 0 when absent.
   virtual int Config_Delete_Level(uint16_t id);
+  // The records that deleting the level would delete with it, found by
+  // running the deletion on a copy of the database (all zero when absent).
+  struct LevelDeletionReach {
+    size_t components = 0;
+    size_t panels = 0;
+    size_t tielines = 0;
+    size_t tielineSources = 0;
+    size_t salvoEntries = 0;
+    size_t dataKeyLists = 0;
+  };
+  LevelDeletionReach GetLevelDeletionReach(uint16_t id);
   // Makes room for a level moving from oldNumber to newNumber; the moving
   // level itself is left to the caller.
   void Config_Set_Level_Number(const int& oldNumber, const int& newNumber);
@@ -544,7 +555,8 @@ class CSCCommonCfg {
   int Config_IsValidCategoryName(const std::string& name, uint16_t id);
   int Config_IsCategoryValid(p2_category_data* cat);
   int Config_Set_CategoryData(p2_category_data* cat);
-  // Neither deletion marks the configuration modified.
+  // Each clears the category from the data-key lists' category keys; the
+  // configuration is marked modified only when a key changed.
   int Config_Delete_Category_ByID(uint16_t id);
   int Config_Delete_Category_ByName(const std::string& name);
 
@@ -606,6 +618,7 @@ class CSCCommonCfg {
   int Config_Clear_Dest_IncList_DestFlags(uint16_t destId);
   int Config_Clear_DKList_Values(p2_key_type keyType, uint16_t value);
   int Config_IsEmptyDKList(p2_com_data_key_list_data* list);
+  // A soft source left without a source on any level is deleted.
   int Config_Clear_SoftSrc_SourceIDs(uint16_t srcId);
   int Config_Clear_SoftDest_DestIDs(uint16_t destId);
   int Config_Clear_PanelDefDest(uint16_t destId);
@@ -643,8 +656,8 @@ class CSCCommonCfg {
   virtual int Config_IsValidRentryDestNumber(int number, uint16_t reentryId, std::string& message);
   int Config_IsReentryValid(p2_com_reentry_data* reentry);
   virtual int Config_Set_ReentryData(p2_com_reentry_data* reentry);
-  // Deletes the reentry and the references to its source and destination
-  // ids; 0 when absent.
+  // Deletes the reentry and every reference to its source and destination
+  // ids, its key pictures included; 0 when absent.
   int Config_Delete_Reentry(uint16_t id);
 
   // Tielines: a matrix output of one level feeding an input of another.
@@ -695,7 +708,7 @@ class CSCCommonCfg {
   int Config_IsBlockingValid(p2_blocking_data* blocking);
   int Config_Set_BlockingData(p2_blocking_data* blocking);
   int Config_Delete_BlockingData(uint16_t id);
-  // Each removes only the first entry naming the id; 1.
+  // Each removes every entry naming the id, marking modified per removal; 1.
   int Config_Delete_Blocking_Source(uint16_t srcId);
   int Config_Delete_Blocking_Destination(uint16_t destId);
 
@@ -718,7 +731,8 @@ class CSCCommonCfg {
   int Config_IsSalvoGrpValid(p2_salvo_group_data* group);
   // Stores a valid group; 1. Leaves the modified flag as it was.
   virtual int Config_Set_SalvoGrpData(p2_salvo_group_data* group);
-  // Deletes the group with its entries, salvo keys and include flags; 0 when absent.
+  // Deletes the group with its entries, the salvo keys naming it (of salvo-key
+  // and data-key lists) and its include flags; 0 when absent.
   virtual int Config_Delete_SalvoGrp(uint16_t id);
   // Clearing steps of the group deletion in the salvo-key and salvo include lists.
   int Config_Clear_SalvoKeyList_BySvgID(uint16_t groupId);
@@ -746,6 +760,8 @@ class CSCCommonCfg {
   // Each list kind: pointer lookup, copy by id (0 also for a null output),
   // copy by name (the first list with that name), id by name, name by id
   // (empty when absent), new id, validator, setter (marks modified), deletion.
+  // A list's deletion clears every panel's reference to it (0: none); a
+  // data-key list's also the copy at 410 and the pictures of its pages.
 
   // Level lists: a named subset of the levels.
   p2_com_level_list_data* Config_Get_LevelList(uint16_t id);
@@ -882,6 +898,25 @@ class CSCCommonCfg {
   [[gnu::always_inline]] static void XferText(corvane::Archive& ar, char* field, size_t width) {
     ar.XferText(field, width);
   }
+  // --- what the deletions share ---
+  // Sets every panel's list reference in the field that names the id to 0;
+  // does not mark the configuration modified.
+  void ClearPanelListRefs(uint16_t p2_com_panel_data::*field, uint16_t id);
+  // Removes the first list of a kind with the id; the panels' references in
+  // the field go too unless another list has that id. Marks modified.
+  template <class T>
+  void RemoveListNamedByPanels(CfgRecordArray<T>& lists, uint16_t id, uint16_t p2_com_panel_data::*field);
+  // Removes the data-key list at the index with what names it: the panels'
+  // references and their copies, and the pictures of its pages. Does not
+  // mark the configuration modified: its callers do.
+  void RemoveDataKeyListAt(size_t index);
+  // Clears the value from every key of the type in the data-key lists and
+  // deletes a list it leaves empty; true when a key changed. A category key
+  // keeps its other category and goes only when it has none left.
+  bool ClearDataKeyValues(p2_key_type keyType, uint16_t value);
+  // After a category went: its data keys, unless another category has its id.
+  void ClearCategoryKeys(uint16_t id);
+
   // Record slots a limit stands for (ids are 16-bit).
   static size_t SlotCount(int limit) { return static_cast<size_t>(std::clamp(limit, 0, 0xFFFF)); }
   // Used widths inside records, never more than the records have room for.

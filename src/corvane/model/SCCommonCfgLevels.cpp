@@ -205,6 +205,46 @@ int CSCCommonCfg::Config_Delete_Level(uint16_t id) {
   return 1;
 }
 
+CSCCommonCfg::LevelDeletionReach CSCCommonCfg::GetLevelDeletionReach(uint16_t id) {
+  LevelDeletionReach reach;
+  if (db_.levels.find(id) == db_.levels.end()) return reach;
+  // The deletion itself runs on a copy, so the answer is what it would do in
+  // this variant; the records stay where they are (pointers handed out keep
+  // pointing at them), and nobody is told of the copy's changes.
+  auto lock = WorkerLock();
+  Database held = std::move(db_);
+  const platform::HWND notifyWnd = notifyWnd_;
+  const int modified = modified_;
+  struct Restore {
+    CSCCommonCfg& cfg;
+    Database& held;
+    platform::HWND notifyWnd;
+    int modified;
+    ~Restore() {
+      cfg.db_ = std::move(held);
+      cfg.notifyWnd_ = notifyWnd;
+      cfg.modified_ = modified;
+    }
+  } restore{*this, held, notifyWnd, modified};
+  db_ = held.Clone();
+  notifyWnd_ = 0;
+  auto gone = [](size_t before, size_t after) { return before > after ? before - after : 0; };
+  const size_t components = db_.components.size();
+  const size_t panels = db_.panels.size();
+  const size_t tielines = db_.tielines.size();
+  const size_t tielineSources = db_.tielineSources.size();
+  const size_t salvoEntries = db_.salvoEntries.size();
+  const size_t dataKeyLists = db_.dataKeyLists.size();
+  Config_Delete_Level(id);
+  reach.components = gone(components, db_.components.size());
+  reach.panels = gone(panels, db_.panels.size());
+  reach.tielines = gone(tielines, db_.tielines.size());
+  reach.tielineSources = gone(tielineSources, db_.tielineSources.size());
+  reach.salvoEntries = gone(salvoEntries, db_.salvoEntries.size());
+  reach.dataKeyLists = gone(dataKeyLists, db_.dataKeyLists.size());
+  return reach;
+}
+
 void CSCCommonCfg::Config_Set_Level_Number(const int& oldNumber, const int& newNumber) {
   const int from = oldNumber;  // the arguments may alias a level's own fields
   const int to = newNumber;

@@ -1,6 +1,7 @@
 // Level lists, include lists, key lists and soft keys of the router database.
-// The clearing steps that deletions of levels, sources, destinations and
-// salvo groups run over them live with those deletions.
+// Deleting a list clears the panels' references to it. The clearing steps
+// that deletions of levels, sources, destinations and salvo groups run over
+// the lists live with those deletions.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -35,6 +36,14 @@ bool InKeyRange(const SysConfig_PanelKeyLimitData& row, int keyType, size_t keyN
 }
 
 }  // namespace
+
+template <class T>
+void CSCCommonCfg::RemoveListNamedByPanels(CfgRecordArray<T>& lists, uint16_t id, uint16_t p2_com_panel_data::*field) {
+  if (!RemoveFirst(lists, id)) return;
+  // A damaged file may hold the id twice: what names it then names the other.
+  if (!FindById(lists, id)) ClearPanelListRefs(field, id);
+  SetModified(1);
+}
 
 int CSCCommonCfg::Is_Name_ALL(const char* name) {
   if (!name) return 0;
@@ -78,7 +87,7 @@ int CSCCommonCfg::Config_Set_LevelListData(p2_com_level_list_data* list) {
 }
 
 int CSCCommonCfg::Config_Delete_LevelList(uint16_t id) {
-  if (RemoveFirst(db_.levelLists, id)) SetModified(1);
+  RemoveListNamedByPanels(db_.levelLists, id, &p2_com_panel_data::levelListId);
   return 1;
 }
 
@@ -123,7 +132,7 @@ int CSCCommonCfg::Config_Set_SrcIncListData(p2_com_source_inc_list_data* list) {
 }
 
 int CSCCommonCfg::Config_Delete_SrcIncList(uint16_t id) {
-  if (RemoveFirst(db_.srcIncLists, id)) SetModified(1);
+  RemoveListNamedByPanels(db_.srcIncLists, id, &p2_com_panel_data::srcIncListId);
   return 1;
 }
 
@@ -168,7 +177,7 @@ int CSCCommonCfg::Config_Set_DestIncListData(p2_com_dest_inc_list_data* list) {
 }
 
 int CSCCommonCfg::Config_Delete_DestIncList(uint16_t id) {
-  if (RemoveFirst(db_.destIncLists, id)) SetModified(1);
+  RemoveListNamedByPanels(db_.destIncLists, id, &p2_com_panel_data::destIncListId);
   return 1;
 }
 
@@ -210,7 +219,7 @@ int CSCCommonCfg::Config_Set_SvIncListData(p2_salvo_inc_list_data* list) {
 }
 
 int CSCCommonCfg::Config_Delete_SvIncList(uint16_t id) {
-  if (RemoveFirst(db_.salvoIncLists, id)) SetModified(1);
+  RemoveListNamedByPanels(db_.salvoIncLists, id, &p2_com_panel_data::salvoIncListId);
   return 1;
 }
 
@@ -299,7 +308,12 @@ int CSCCommonCfg::Config_Set_DataKeyListData(p2_com_data_key_list_data* list) {
 }
 
 int CSCCommonCfg::Config_Delete_DataKeyList(uint16_t id) {
-  if (RemoveFirst(db_.dataKeyLists, id)) SetModified(1);
+  for (size_t i = 0; i < db_.dataKeyLists.size(); ++i) {
+    if (!db_.dataKeyLists[i] || db_.dataKeyLists[i]->id != id) continue;
+    RemoveDataKeyListAt(i);
+    SetModified(1);
+    break;
+  }
   return 1;
 }
 
@@ -344,7 +358,7 @@ int CSCCommonCfg::Config_Set_SalvoKeyListData(p2_salvo_key_list_data* list) {
 }
 
 int CSCCommonCfg::Config_Delete_SalvoKeyList(uint16_t id) {
-  if (RemoveFirst(db_.salvoKeyLists, id)) SetModified(1);
+  RemoveListNamedByPanels(db_.salvoKeyLists, id, &p2_com_panel_data::salvoKeyListId);
   return 1;
 }
 

@@ -99,7 +99,9 @@ int CSCCommonCfg::Config_Delete_SalvoGrp(uint16_t id) {
   Config_Delete_SalvoEntry_ByGrpID(id);
   Config_Clear_SalvoKeyList_BySvgID(id);
   Config_Clear_SalvoIncludeList_BySvgID(id);
-  // Data-key lists keep salvo keys that name the group.
+  // The data-key lists' salvo keys too: a later group given the id would
+  // take them over.
+  ClearDataKeyValues(P2_KEY_SALVO, id);
   RemoveFirst(db_.salvoGroups, id);
   SetModified(1);
   return 1;

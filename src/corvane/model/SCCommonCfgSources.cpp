@@ -157,11 +157,26 @@ int CSCCommonCfg::Config_Set_CategoryData(p2_category_data* cat) {
   return 1;
 }
 
-int CSCCommonCfg::Config_Delete_Category_ByID(uint16_t id) { return RemoveFirst(db_.categories, id) ? 1 : 0; }
+int CSCCommonCfg::Config_Delete_Category_ByID(uint16_t id) {
+  if (!RemoveFirst(db_.categories, id)) return 0;
+  ClearCategoryKeys(id);
+  return 1;
+}
 
 int CSCCommonCfg::Config_Delete_Category_ByName(const std::string& name) {
   const std::string ansi = ToAnsi(name);
-  return RemoveFirstWhere(db_.categories, [&](const p2_category_data& r) { return Field(r.name) == ansi; }) ? 1 : 0;
+  const p2_category_data* found = FindByName(db_.categories, ansi);
+  if (!found) return 0;
+  const uint16_t id = found->id;
+  RemoveFirstWhere(db_.categories, [found](const p2_category_data& r) { return &r == found; });
+  ClearCategoryKeys(id);
+  return 1;
+}
+
+void CSCCommonCfg::ClearCategoryKeys(uint16_t id) {
+  // A damaged file may hold the id twice: the keys then name the other.
+  if (id == 0 || FindById(db_.categories, id)) return;
+  if (ClearDataKeyValues(P2_KEY_CATEGORY, id)) SetModified(1);
 }
 
 // --- sources ----------------------------------------------------------------------

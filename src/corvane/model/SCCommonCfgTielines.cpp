@@ -150,6 +150,14 @@ int CSCCommonCfg::Config_Delete_Reentry(uint16_t id) {
   Config_Clear_Dest_IncList_DestFlags(destId);
   Config_Clear_DKList_Values(P2_KEY_SOURCE, srcId);
   Config_Clear_DKList_Values(P2_KEY_DESTINATION, destId);
+  Config_Clear_SoftSrc_SourceIDs(srcId);
+  Config_Clear_SoftDest_DestIDs(destId);
+  // Blocks, tieline sources and sync references take no reentry, but one read
+  // from a file or a controller would name the next record given the id.
+  Config_Delete_Blocking_Source(srcId);
+  Config_Delete_Blocking_Destination(destId);
+  Config_Delete_TielineSrc_BySrcID(srcId);
+  Config_Delete_SyncRefDef_ByDestId(destId);
   // Unlike a destination's deletion, the panels' two level destinations go too.
   for (auto& p : db_.panels) {
     if (!p) continue;
@@ -157,6 +165,10 @@ int CSCCommonCfg::Config_Delete_Reentry(uint16_t id) {
     if (p->dest1 == destId) p->dest1 = 0;
     if (p->dest2 == destId) p->dest2 = 0;
   }
+  // Its key pictures are made under its source and destination ids.
+  for (_p2_data_key_com key :
+       {_p2_data_key_com{P2_KEY_SOURCE, srcId, 0}, _p2_data_key_com{P2_KEY_DESTINATION, destId, 0}})
+    DeleteImage(key);
   RemoveFirst(db_.reentries, id);
   return 1;
 }
@@ -401,12 +413,15 @@ int CSCCommonCfg::Config_Delete_BlockingData(uint16_t id) {
   return 1;
 }
 
+// Every entry goes: one left behind would block the next record given the id.
 int CSCCommonCfg::Config_Delete_Blocking_Source(uint16_t srcId) {
-  if (RemoveFirstWhere(db_.blocks, [srcId](const p2_blocking_data& b) { return b.srcId == srcId; })) SetModified(1);
+  RemoveEvery(
+      db_.blocks, [srcId](const p2_blocking_data& b) { return b.srcId == srcId; }, [this] { SetModified(1); });
   return 1;
 }
 
 int CSCCommonCfg::Config_Delete_Blocking_Destination(uint16_t destId) {
-  if (RemoveFirstWhere(db_.blocks, [destId](const p2_blocking_data& b) { return b.destId == destId; })) SetModified(1);
+  RemoveEvery(
+      db_.blocks, [destId](const p2_blocking_data& b) { return b.destId == destId; }, [this] { SetModified(1); });
   return 1;
 }

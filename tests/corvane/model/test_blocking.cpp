@@ -1,8 +1,9 @@
 // Blocking entries of the router database: validation, new ids, the pair
-// lookup and the deletions that remove only the first entry naming an id.
+// lookup and the deletions that remove every entry naming an id.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "RouterTestFixture.h"
 
@@ -114,37 +115,64 @@ TEST_F(Blocking, PairLookup) {
   EXPECT_EQ(cfg.Config_Get_BlockingId(0, 1), 0);
 }
 
-TEST_F(Blocking, DeletionsByReferenceRemoveOnlyTheFirstEntry) {
+TEST_F(Blocking, DeletionsByReferenceRemoveEveryEntryNamingTheId) {
   auto& blocks = cfg.GetBlocksInfo();
   Add(blocks) = {1, 1, 7};
   Add(blocks) = {2, 3, 7};
   Add(blocks) = {3, 1, 8};
+  Add(blocks) = {4, 1, 7};  // the same pair again
   Notices();
 
   EXPECT_EQ(cfg.Config_Delete_Blocking_Source(1), 1);
-  ASSERT_EQ(blocks.size(), 2u);
+  ASSERT_EQ(blocks.size(), 1u);
   EXPECT_EQ(blocks[0]->id, 2);
-  EXPECT_EQ(blocks[1]->id, 3);
-  EXPECT_EQ(Notices(), 1u);
+  EXPECT_EQ(Notices(), 3u) << "once per removed entry";
 
+  Add(blocks) = {5, 3, 8};
+  Add(blocks) = {6, 1, 8};
+  Notices();
   EXPECT_EQ(cfg.Config_Delete_Blocking_Destination(8), 1);
   ASSERT_EQ(blocks.size(), 1u);
   EXPECT_EQ(blocks[0]->id, 2);
-  EXPECT_EQ(Notices(), 1u);
+  EXPECT_EQ(Notices(), 2u);
 
+  // Nothing names the id: nothing changes, nothing is marked.
   EXPECT_EQ(cfg.Config_Delete_Blocking_Source(1), 1);
   EXPECT_EQ(cfg.Config_Delete_Blocking_Destination(9), 1);
   EXPECT_EQ(blocks.size(), 1u);
   EXPECT_EQ(Notices(), 0u);
 }
 
-TEST_F(Blocking, DeletingADestinationOrSourceLeavesItsSecondEntry) {
-  auto& blocks = cfg.GetBlocksInfo();
-  Add(blocks) = {1, 1, 7};
-  Add(blocks) = {2, 1, 7};
-  EXPECT_EQ(cfg.Config_Delete_Destination(7), 1);
-  ASSERT_EQ(blocks.size(), 1u);
-  EXPECT_EQ(blocks[0]->id, 2);
-  EXPECT_EQ(cfg.Config_Delete_Source(1), 1);
-  EXPECT_TRUE(blocks.empty());
+// A source blocked for two destinations, and a destination that blocks two
+// sources (a pair twice as well): deleting either leaves no entry naming it,
+// and the next record given its id is blocked nowhere.
+TEST_F(Blocking, DeletingADestinationOrSourceRemovesEveryEntryNamingIt) {
+  struct Case {
+    const char* what;
+    bool deleteSource;
+    uint16_t id;
+    std::vector<p2_blocking_data> entries;
+    std::vector<uint16_t> left;  // the ids of the entries left
+  };
+  const Case cases[] = {
+      {"source 1", true, 1, {{1, 1, 7}, {2, 3, 8}, {3, 1, 8}, {4, 1, 7}}, {2}},
+      {"destination 7", false, 7, {{1, 1, 7}, {2, 3, 8}, {3, 3, 7}, {4, 1, 7}}, {2}},
+  };
+  for (const Case& c : cases) {
+    auto& blocks = cfg.GetBlocksInfo();
+    blocks.clear();
+    for (const p2_blocking_data& e : c.entries) Add(blocks) = e;
+    if (c.deleteSource) {
+      ASSERT_EQ(cfg.Config_Delete_Source(c.id), 1) << c.what;
+      Source(c.id, "new");
+      EXPECT_EQ(cfg.Config_Get_BlockingId(7, c.id), 0) << c.what;
+      EXPECT_EQ(cfg.Config_Get_BlockingId(8, c.id), 0) << c.what;
+    } else {
+      ASSERT_EQ(cfg.Config_Delete_Destination(c.id), 1) << c.what;
+      Dest(c.id, "new");
+      EXPECT_EQ(cfg.Config_Get_BlockingId(c.id, 1), 0) << c.what;
+      EXPECT_EQ(cfg.Config_Get_BlockingId(c.id, 3), 0) << c.what;
+    }
+    EXPECT_EQ(cfgtest::Ids(blocks), c.left) << c.what;
+  }
 }

@@ -475,10 +475,10 @@ TEST(ListClearing, DeletedSourceEmptiesAndDropsDataKeyLists) {
   EXPECT_EQ(+list->value1[0], 0);
   EXPECT_EQ(+list->value1[1], 6);
 
-  // No cascade clears category keys.
+  // A category's deletion clears it from a category key, which keeps its other one.
   ASSERT_EQ(cfg.Config_Delete_Category_ByID(3), 1);
   EXPECT_EQ(+list->keyType[2], static_cast<uint32_t>(P2_KEY_CATEGORY));
-  EXPECT_EQ(+list->value1[2], 3);
+  EXPECT_EQ(+list->value1[2], 0);
   EXPECT_EQ(+list->value2[2], 9);
   EXPECT_GT(watch.Posts(), 0u);
 }

@@ -254,10 +254,22 @@ TEST_F(SalvoGroups, DeletionCascade) {
   inc1.flags[1] = 1;
   auto& inc2 = Add(cfg.GetSalvoIncListsInfo(), 2);
   inc2.flags[1] = 1;
-  // Data-key lists keep salvo keys naming the group.
+  // A data-key list's salvo key naming the group goes; the undo key and
+  // another group's key stay.
   auto& dk = Add(cfg.GetDataKeyListsInfo(), 1);
   dk.keyType[0] = P2_KEY_SALVO;
   dk.value1[0] = 1;
+  dk.keyType[1] = P2_KEY_SALVO;
+  dk.value1[1] = CSCCommonCfg::UNDO_SALVO_ID;
+  dk.keyType[2] = P2_KEY_SALVO;
+  dk.value1[2] = 2;
+  // One whose only key names it goes with its panels' references.
+  auto& only = Add(cfg.GetDataKeyListsInfo(), 2);
+  only.keyType[0] = P2_KEY_SALVO;
+  only.value1[0] = 1;
+  auto& panel = Add(cfg.GetPanelsInfo(), 5);
+  panel.dataKeyListId = 2;
+  panel.dataKeyListIdCopy = 2;
   Notices();
 
   EXPECT_EQ(cfg.Config_Delete_SalvoGrp(9), 0);
@@ -275,8 +287,13 @@ TEST_F(SalvoGroups, DeletionCascade) {
   EXPECT_EQ(inc1.flags[0], 0);
   EXPECT_EQ(inc1.flags[1], 1);
   EXPECT_EQ(inc2.flags[1], 1);
-  EXPECT_EQ(dk.keyType[0], static_cast<uint32_t>(P2_KEY_SALVO));
-  EXPECT_EQ(dk.value1[0], 1);
+  EXPECT_EQ(dk.keyType[0], 0u);
+  EXPECT_EQ(dk.value1[0], 0);
+  EXPECT_EQ(dk.value1[1], CSCCommonCfg::UNDO_SALVO_ID);
+  EXPECT_EQ(dk.value1[2], 2);
+  EXPECT_EQ(cfgtest::Ids(cfg.GetDataKeyListsInfo()), std::vector<uint16_t>{1});
+  EXPECT_EQ(panel.dataKeyListId, 0);
+  EXPECT_EQ(panel.dataKeyListIdCopy, 0);
   EXPECT_EQ(cfg.IsModified(), 1);
   // Entries once, each cleared key, each include list, and the group itself.
   EXPECT_EQ(Notices(), 1u + 2u + 2u + 1u);

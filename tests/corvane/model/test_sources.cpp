@@ -170,16 +170,40 @@ TEST(Categories, SetterMarksModifiedButDeletionsDoNot) {
   EXPECT_EQ(watch.Posts(), 0u);
 }
 
-TEST(Categories, DeletionLeavesDataKeyValuesThatNameIt) {
+// A category key names up to two categories: it loses the deleted one and
+// goes when it names none; a list left empty goes with its panels' references.
+TEST(Categories, DeletionClearsTheDataKeyValuesThatNameIt) {
   TestCfg cfg;
+  ModWatch watch(cfg);
   AddRec(cfg.GetCatsInfo(), Cat(3, "CAT"));
+  AddRec(cfg.GetCatsInfo(), Cat(9, "NINE"));
   auto& dk = Add(cfg.GetDataKeyListsInfo(), 1);
   dk.keyType[0] = P2_KEY_CATEGORY;
   dk.value1[0] = 3;
   dk.value2[0] = 9;
+  dk.keyType[1] = P2_KEY_CATEGORY;
+  dk.value1[1] = 9;
+  dk.keyType[2] = P2_KEY_SOURCE;  // a source key with the same value stays
+  dk.value1[2] = 3;
+  auto& panel = Add(cfg.GetPanelsInfo(), 4);
+  panel.dataKeyListId = 1;
+  panel.dataKeyListIdCopy = 1;
+  watch.Posts();
+
   EXPECT_EQ(cfg.Config_Delete_Category_ByID(3), 1);
-  EXPECT_EQ(dk.value1[0], 3);
+  EXPECT_EQ(dk.keyType[0], static_cast<uint32_t>(P2_KEY_CATEGORY));
+  EXPECT_EQ(dk.value1[0], 0);
   EXPECT_EQ(dk.value2[0], 9);
+  EXPECT_EQ(dk.value1[2], 3);
+  EXPECT_EQ(watch.Posts(), 1u);
+
+  dk.keyType[2] = 0;
+  std::string nine = "NINE";
+  EXPECT_EQ(cfg.Config_Delete_Category_ByName(nine), 1);
+  EXPECT_TRUE(cfg.GetDataKeyListsInfo().empty()) << "no key left";
+  EXPECT_EQ(panel.dataKeyListId, 0);
+  EXPECT_EQ(panel.dataKeyListIdCopy, 0);
+  EXPECT_EQ(watch.Posts(), 1u);
 }
 
 // --- new source and destination ids and numbers -----------------------------------------------

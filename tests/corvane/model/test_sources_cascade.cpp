@@ -127,8 +127,8 @@ TEST(SourceDeletion, EveryCascadeStepReachesItsRecords) {
 
   ASSERT_EQ(cfg.Config_Delete_Source(7), 1);
 
-  // 1. only the first blocking entry of the source
-  EXPECT_EQ(Ids(cfg.GetBlocksInfo()), (std::vector<uint16_t>{2, 3}));
+  // 1. every blocking entry of the source
+  EXPECT_EQ(Ids(cfg.GetBlocksInfo()), std::vector<uint16_t>{3});
   // 2. every tieline source of the source
   EXPECT_EQ(Ids(cfg.GetTielineSrcsInfo()), std::vector<uint16_t>{2});
   // 3. the source cleared on every level of every salvo entry; emptied entries deleted
@@ -140,7 +140,8 @@ TEST(SourceDeletion, EveryCascadeStepReachesItsRecords) {
     EXPECT_EQ(l->flags[6], 0);
     EXPECT_EQ(l->flags[2], 1);
   }
-  // 5. soft sources keep their record, with 0 on the source's levels
+  // 5. soft sources keep their record, with 0 on the source's levels, while
+  // they name another source
   ASSERT_EQ(cfg.GetSoftSourcesInfo().size(), 1u);
   auto& soft = *cfg.GetSoftSourcesInfo()[0];
   EXPECT_EQ(soft.source[0], 0);
@@ -161,9 +162,9 @@ TEST(SourceDeletion, EveryCascadeStepReachesItsRecords) {
   EXPECT_NE(cfg.Config_Get_Destination(7), nullptr);
   EXPECT_EQ(cfg.IsModified(), 1);
 
-  // One blocking entry, two tieline sources, four salvo entries visited, one
+  // Two blocking entries, two tieline sources, four salvo entries visited, one
   // include flag, two soft-source levels, the data-key lists once, the source.
-  EXPECT_EQ(watch.Posts(), 1u + 2 + 4 + 1 + 2 + 1 + 1);
+  EXPECT_EQ(watch.Posts(), 2u + 2 + 4 + 1 + 2 + 1 + 1);
 }
 
 TEST(SourceDeletion, AnAbsentSourceChangesNothing) {
@@ -186,8 +187,8 @@ TEST(DestinationDeletion, EveryCascadeStepReachesItsRecords) {
 
   ASSERT_EQ(cfg.Config_Delete_Destination(7), 1);
 
-  // 1. only the first blocking entry of the destination
-  EXPECT_EQ(Ids(cfg.GetBlocksInfo()), (std::vector<uint16_t>{2, 3}));
+  // 1. every blocking entry of the destination
+  EXPECT_EQ(Ids(cfg.GetBlocksInfo()), std::vector<uint16_t>{3});
   // 2. every salvo entry of the destination
   EXPECT_EQ(Ids(cfg.GetSalvoEntriesInfo()), std::vector<uint16_t>{2});
   // 3. the flag in every destination include list
@@ -218,10 +219,10 @@ TEST(DestinationDeletion, EveryCascadeStepReachesItsRecords) {
   EXPECT_NE(cfg.Config_Get_Source(7), nullptr);
   EXPECT_EQ(cfg.IsModified(), 1);
 
-  // One blocking entry, the salvo entries once, two include flags, two soft
+  // Two blocking entries, the salvo entries once, two include flags, two soft
   // destinations, one default destination, the data-key lists once, one
   // sync-reference definition, the destination.
-  EXPECT_EQ(watch.Posts(), 1u + 1 + 2 + 2 + 1 + 1 + 1 + 1);
+  EXPECT_EQ(watch.Posts(), 2u + 1 + 2 + 2 + 1 + 1 + 1 + 1);
 }
 
 TEST(DestinationDeletion, AnAbsentDestinationChangesNothing) {
@@ -335,10 +336,13 @@ TEST(SourceClearing, SoftKeysAndPanelDefaults) {
   a.source[16] = 5;
   auto& b = Add(cfg.GetSoftSourcesInfo(), 2);
   b.source[3] = 5;
+  b.source[4] = 6;
+  Add(cfg.GetSoftSourcesInfo(), 3).source[2] = 6;
   EXPECT_EQ(cfg.Config_Clear_SoftSrc_SourceIDs(5), 1);
   EXPECT_EQ(watch.Posts(), 3u) << "once per cleared entry";
-  EXPECT_EQ(cfg.GetSoftSourcesInfo().size(), 2u);
-  EXPECT_EQ(a.source[0] + a.source[16] + b.source[3], 0);
+  EXPECT_EQ(Ids(cfg.GetSoftSourcesInfo()), (std::vector<uint16_t>{2, 3})) << "one left naming no source goes";
+  EXPECT_EQ(b.source[3], 0);
+  EXPECT_EQ(b.source[4], 6);
 
   Add(cfg.GetSoftDestsInfo()) = {1, 1, 0, 5};
   Add(cfg.GetSoftDestsInfo()) = {2, 1, 1, 6};

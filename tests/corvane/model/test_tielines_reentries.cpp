@@ -327,14 +327,25 @@ TEST_F(Reentries, DeletionClearsReferencesToItsSourceAndDestinationIds) {
   p2.defaultDest = 1;
   p2.dest1 = 1;
   p2.dest2 = 2;
-  // What the deletion leaves alone.
-  Add(cfg.GetBlocksInfo()) = {1, S, D};
+  // Records no validator lets name a reentry, as a file or a controller may
+  // hold them, and soft keys, which may; each goes or loses the id.
+  Add(cfg.GetBlocksInfo()) = {1, S, 1};
+  Add(cfg.GetBlocksInfo()) = {2, 1, D};
+  Add(cfg.GetBlocksInfo()) = {3, 1, 1};
   auto& sync = Add(cfg.GetSyncRefsInfo());
   sync.destId = D;
   auto& soft = Add(cfg.GetSoftSourcesInfo(), 1);
   soft.source[0] = S;
+  auto& softKept = Add(cfg.GetSoftSourcesInfo(), 2);
+  softKept.source[0] = S;
+  softKept.source[1] = 1;
   Add(cfg.GetSoftDestsInfo()) = {1, 1, 0, D};
+  Add(cfg.GetSoftDestsInfo()) = {2, 1, 1, 1};
   Add(cfg.GetTielineSrcsInfo()) = {1, S, 2, 1, 3};
+  // Its key pictures, made under its source and destination ids.
+  for (p2_button_image image : {cfgtest::Picture(P2_KEY_SOURCE, S, 0, 1), cfgtest::Picture(P2_KEY_DESTINATION, D, 0, 2),
+                                cfgtest::Picture(P2_KEY_SOURCE, 1, 0, 3)})
+    cfg.UpdateImage(image);
   Notices();
 
   EXPECT_EQ(cfg.Config_Delete_Reentry(9), 0);
@@ -372,11 +383,15 @@ TEST_F(Reentries, DeletionClearsReferencesToItsSourceAndDestinationIds) {
   EXPECT_EQ(p2.dest1, 1);
   EXPECT_EQ(p2.dest2, 2);
 
-  EXPECT_EQ(cfg.GetBlocksInfo().size(), 1u);
-  EXPECT_EQ(cfg.GetSyncRefsInfo().size(), 1u);
-  EXPECT_EQ(soft.source[0], S);
-  EXPECT_EQ(cfg.GetSoftDestsInfo().size(), 1u);
-  EXPECT_EQ(cfg.GetTielineSrcsInfo().size(), 1u);
+  EXPECT_EQ(cfgtest::Ids(cfg.GetBlocksInfo()), std::vector<uint16_t>{3});
+  EXPECT_TRUE(cfg.GetSyncRefsInfo().empty());
+  EXPECT_EQ(cfgtest::Ids(cfg.GetSoftSourcesInfo()), std::vector<uint16_t>{2}) << "one left naming nothing goes";
+  EXPECT_EQ(softKept.source[0], 0);
+  EXPECT_EQ(softKept.source[1], 1);
+  EXPECT_EQ(cfgtest::Ids(cfg.GetSoftDestsInfo()), std::vector<uint16_t>{2});
+  EXPECT_TRUE(cfg.GetTielineSrcsInfo().empty());
+  ASSERT_EQ(cfg.GetImageList().size(), 1u);
+  EXPECT_EQ(cfg.GetImageList().begin()->first.value1, 1);
 }
 
 TEST_F(Reentries, DeletionMarksModifiedEvenWhenNothingRefersToIt) {
