@@ -431,6 +431,8 @@ void CSystemCtrlConfig_V3::SerializePanels(Archive& ar) {
     SerializePanelNetInfo(a, &r.net);
     if (a.IsLoading()) std::memcpy(r.address, r.net.address, sizeof r.address);
     PanelTailForm(a, r);
+    // The touch record names the data-key list twice; the file keeps it once.
+    if (a.IsLoading()) r.dataKeyListIdCopy = r.dataKeyListId;
   };
   SerializePanelsInListOrder(ar, io);
 }
