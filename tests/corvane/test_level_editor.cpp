@@ -200,7 +200,7 @@ class LevelEditorTest : public QObject {
     QTest::newRow("V2: id taken as a number, the lowest free") << 2 << 4 << 3;
     QTest::newRow("V3: id taken as a number, the lowest free") << 3 << 4 << 3;
     QTest::newRow("Melko: id taken as a number, the lowest free") << 5 << 4 << 3;
-    QTest::newRow("Tarvo: its id, as loading gives it") << 4 << 4 << 4;
+    QTest::newRow("Tarvo: its id, as loading gives it") << 4 << 3 << 4;
   }
   void addTakesTheFirstFreeDefaultName() {
     QFETCH(int, version);

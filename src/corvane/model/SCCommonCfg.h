@@ -451,11 +451,12 @@ class CSCCommonCfg {
   void SetLoadedFromFile(int on) { loadedFromFile_ = on; }
   int IsLoadedfromFile() const { return loadedFromFile_; }
   // The records the last load read but could not keep (an id above its
-  // section's highest, or one already read): none in a file this model's
-  // kind wrote, so any means the stream is damaged or of another kind.
+  // section's highest, or one already read) or could not read whole (a block
+  // cut short): none in a file this model's kind wrote, so any means the
+  // stream is damaged or of another kind.
   struct LoadDrops {
     size_t count = 0;
-    std::string first;  // the first one: "<section> record with id <id> (<why>)"
+    std::string first;  // the first one: "<section> record with id <id> (<why>)" or the block"
   };
   const LoadDrops& GetLoadDrops() const { return loadDrops_; }
   // Set when the content came from a configuration text file.
@@ -1066,6 +1067,9 @@ class CSCCommonCfg {
   }
   // Logs a dropped record and counts it for whoever loads.
   void NoteLoadDrop(const char* section, uint16_t id, const std::string& why);
+  // The same for a block of records the stream ends inside of, or whose
+  // announced size does not match what it holds.
+  void NoteLoadShortfall(const std::string& what);
   // Marks the ids up to `top` the records hold already.
   template <class T>
   static std::vector<uint8_t> HeldIds(const CfgRecordArray<T>& records, size_t top) {

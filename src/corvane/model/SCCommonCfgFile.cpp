@@ -59,6 +59,11 @@ void CSCCommonCfg::NoteLoadDrop(const char* section, uint16_t id, const std::str
     loadDrops_.first = std::string(section) + " record with id " + std::to_string(id) + " (" + why + ")";
 }
 
+void CSCCommonCfg::NoteLoadShortfall(const std::string& what) {
+  LogLine("Configuration load: %s", what.c_str());
+  if (loadDrops_.count++ == 0) loadDrops_.first = what;
+}
+
 void CSCCommonCfg::SerializeSections(Archive& ar) {
   SerializeVersion(ar);
   if (enableSysParam_) SerializeSysParms(ar);

@@ -164,10 +164,9 @@ bool ReadsWhole(CSCCommonCfg& model, const std::vector<uint8_t>& bytes, bool toT
     return false;
   }
   if (const CSCCommonCfg::LoadDrops& drops = model.GetLoadDrops(); drops.count > 0) {
-    damage = drops.count == 1 ? "holds a record that cannot be read: " + drops.first +
-                                    ". It is damaged or of another kind."
-                              : "holds " + std::to_string(drops.count) + " records that cannot be read, the first: " +
-                                    drops.first + ". It is damaged or of another kind.";
+    damage = "could not be read whole: " + drops.first +
+             (drops.count > 1 ? ", and " + std::to_string(drops.count - 1) + " more" : std::string()) +
+             ". It is damaged or of another kind.";
     return false;
   }
   if (toTheEnd && ar.Position() < bytes.size()) {

@@ -362,10 +362,11 @@ TEST(ScLoadFile, ADamagedConfigurationFileIsRefusedAndTheModelKeptAsItWas) {
       {2, "empty2.cfg", {}, tovik},
       {2, "melko2.cfg", melko, tovik},
       {3, "truncated3.cfg", cut(third, 1000000), damaged("truncated3.cfg", "ends before the configuration does.")},
-      // The garbage reads as counts that end the reading early.
+      // The garbage reads as level records the reader cannot keep.
       {3, "garbagehead3.cfg", join(garbage, third),
        damaged("garbagehead3.cfg",
-               "holds 5637 bytes after the end of the configuration: it is damaged or of another kind.")},
+               "could not be read whole: levels record with id 35503 (above the highest id 17), and 11 more. It is "
+               "damaged or of another kind.")},
       {3, "tail3.cfg", join(third, {1, 2, 3}),
        damaged("tail3.cfg", "holds 3 bytes after the end of the configuration: it is damaged or of another kind.")},
       {3, "empty3.cfg", {}, damaged("empty3.cfg", "ends before the configuration does.")},
@@ -502,17 +503,22 @@ TEST(ScLoadFile, AFileWhoseRecordsTheReaderDropsIsRefusedAndTheModelKept) {
     cases.push_back({version, "garbff" + v + ".cfg", WithHead(good, 0xFF, 4096), "garbff"});
     cases.push_back({version, "above" + v + ".cfg", WithSourceId(good, version, 0xFFFF),
                      damaged("above" + v + ".cfg",
-                             "holds a record that cannot be read: sources record with id 65535 (above the highest id " +
+                             "could not be read whole: sources record with id 65535 (above the highest id " +
                                  std::to_string(source.pair->GetConfiguration()->GetMaxSrcCount()) +
                                  "). It is damaged or of another kind.")});
     cases.push_back({version, "repeated" + v + ".cfg", WithSourceId(good, version, 1),
                      damaged("repeated" + v + ".cfg",
-                             "holds a record that cannot be read: sources record with id 1 (id already read). It is "
-                             "damaged or of another kind.")});
+                             "could not be read whole: sources record with id 1 (id already read). It is damaged or "
+                             "of another kind.")});
+    // Cut inside the third variant's pictures, which its total announces.
     std::vector<uint8_t> cut = good;
     cut.resize(good.size() - 100);
     cases.push_back({version, "cut" + v + ".cfg", cut,
-                     version == 3 ? damaged("cut3.cfg", "ends before the configuration does.") : mismatch(version)});
+                     version == 3 ? damaged("cut3.cfg",
+                                            "could not be read whole: the touch data-key list and picture blocks "
+                                            "(they hold 2667 bytes where their total announces 2761). It is "
+                                            "damaged or of another kind.")
+                                  : mismatch(version)});
   }
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -544,14 +550,12 @@ TEST(ScLoadFile, AFileWhoseRecordsTheReaderDropsIsRefusedAndTheModelKept) {
     ASSERT_EQ(boxes.size(), 1u);
     if (k.box == "garbff") {
       // The first record the 0xFF bytes spoil is the first level's slot.
-      const std::string start = "The configuration file [" + path.string() + "] holds ";
+      const std::string start = "The configuration file [" + path.string() +
+                                "] could not be read whole: levels record with id 65535 (above the highest id " +
+                                std::to_string(model->GetMaxLevelCount()) + "), and ";
       EXPECT_EQ(boxes[0].rfind(start, 0), 0u) << boxes[0];
-      EXPECT_NE(boxes[0].find(" records that cannot be read, the first: levels record with id 65535 (above the "
-                              "highest id " +
-                              std::to_string(model->GetMaxLevelCount()) +
-                              "). It is damaged or of another kind. The configuration in memory was not changed."),
-                std::string::npos)
-          << boxes[0];
+      const std::string end = " more. It is damaged or of another kind. The configuration in memory was not changed.";
+      EXPECT_EQ(boxes[0].substr(boxes[0].size() - std::min(boxes[0].size(), end.size())), end) << boxes[0];
     } else {
       EXPECT_EQ(boxes[0], k.box);
     }
