@@ -314,8 +314,6 @@ void AddLevelsAndPanel(CSCCommonCfg& model, bool touch) {
   keys.id = 1;
   PutText(keys.name, "KEYS");
   keys.panelType = type;
-  keys.keyType[0] = P2_KEY_SOURCE;
-  keys.value1[0] = 2;
   ASSERT_EQ(model.Config_Set_DataKeyListData(&keys), 1);
   p2_salvo_key_list_data salvos{};
   salvos.id = 1;

@@ -11,6 +11,7 @@
 #include "../../../corvane/RecordPageSupport.h"
 #include "ConfigPageShell.h"
 #include "QtTestMain.h"
+#include "ReachCheck.h"
 #include "corvane/editors/DlgDestinationEditor.h"
 #include "corvane/editors/DlgLevelEditor.h"
 #include "corvane/editors/DlgSalvoEditor.h"
@@ -26,12 +27,13 @@ using LevelDlg = VkControl::CDlgLevelEditor;
 struct Shell : pagetest::ConfigPageShell {
   explicit Shell(uint32_t cls) { entityClass = cls; }
 
-  // A click where the mouse reaches the button.
+  // A click where the mouse reaches the button, scrolled to as a user does.
   bool Click(QAbstractButton* button) {
     if (!button || !button->isVisible() || !button->isEnabled()) return false;
-    const QPoint centre = button->rect().center();
-    if (rig.frame->childAt(button->mapTo(rig.frame.get(), centre)) != button) return false;
-    QTest::mouseClick(button, Qt::LeftButton, {}, centre);
+    reach::ScrollTo(button, rig.frame.get());
+    QCoreApplication::processEvents();
+    if (!reach::Reached(button, rig.frame.get())) return false;
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     QCoreApplication::processEvents();
     return true;
   }
@@ -52,7 +54,7 @@ struct Shell : pagetest::ConfigPageShell {
     if (!ShowPage("Sources")) return false;
     auto* sources = Page<VkControl::CDlgSourceEditor>();
     if (!sources) return false;
-    const int first = VkControl::kFirstLevelCol;
+    const int first = VkControl::recordgrid::kFirstLevelCol;
     if (Headings(sources->GetGrid(), first) != nicks || Params(sources->GetGrid(), first) != ids) {
       qWarning() << "Sources" << Headings(sources->GetGrid(), first);
       return false;
