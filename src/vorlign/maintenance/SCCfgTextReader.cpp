@@ -393,14 +393,7 @@ void CSCCfgTextReader::ReadLevel(bool numbered) {
   Copy(level.name, sizeof level.name, F(1));
   Copy(level.nickName, sizeof level.nickName, F(1));
   level.id = Number(2);
-  if (numbered) {
-    level.levelNumber = level.id;
-  } else if (const p2_com_level_data* held = model_->Config_Get_Level(level.id)) {
-    level.levelNumber = held->levelNumber;
-  } else {
-    // The small-scale text carries no number: a new level takes one of its own.
-    level.levelNumber = model_->Config_Get_New_LevelNumber(level.id);
-  }
+  if (numbered) level.levelNumber = level.id;
   level.numInputs = Number(3);
   level.numOutputs = Number(4);
   if (FieldCount() == 5) {
