@@ -258,7 +258,8 @@ class LevelEditorTest : public QObject {
         QTest::addRow("V%d %s empty", version, how) << version << paste << "" << zero << 2;
         QTest::addRow("V%d %s AUD's 1", version, how) << version << paste << "1" << aud << 2;
         QTest::addRow("V%d %s TC's 3", version, how) << version << paste << "3" << tc << 2;
-        QTest::addRow("V%d %s 7", version, how) << version << paste << "7" << "" << 7;
+        QTest::addRow("V%d %s 7", version, how) << version << paste << "7"
+                                                << "" << 7;
       }
     }
   }

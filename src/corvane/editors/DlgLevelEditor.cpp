@@ -325,11 +325,11 @@ void CDlgLevelEditor::OnKillfocusNumber() {
   const p2_com_level_data* other = now != 0 ? m_pConfig->Config_Get_Level_ByNumber(now, m_Level.id) : nullptr;
   if (now == 0 || other) {
     m_edNumber->setText(QString::number(m_Level.levelNumber));
-    ShowError(other ? QStringLiteral("This level number has already been assigned to level [%1], unable to "
-                                     "add/update Level.")
-                          .arg(RecordFieldText(other->nickName))
-                    : QStringLiteral("The Level Number value must be 1 to %1, unable to add/update Level.")
-                          .arg(kHighest));
+    ShowError(
+        other ? QStringLiteral("This level number has already been assigned to level [%1], unable to "
+                               "add/update Level.")
+                    .arg(RecordFieldText(other->nickName))
+              : QStringLiteral("The Level Number value must be 1 to %1, unable to add/update Level.").arg(kHighest));
     return;
   }
   const int old = m_Level.levelNumber;

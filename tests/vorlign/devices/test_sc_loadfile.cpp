@@ -501,11 +501,11 @@ TEST(ScLoadFile, AFileWhoseRecordsTheReaderDropsIsRefusedAndTheModelKept) {
     ASSERT_FALSE(WithSourceId(good, version, 1).empty());
     cases.push_back({version, "good" + v + ".cfg", good, ""});
     cases.push_back({version, "garbff" + v + ".cfg", WithHead(good, 0xFF, 4096), "garbff"});
-    cases.push_back({version, "above" + v + ".cfg", WithSourceId(good, version, 0xFFFF),
-                     damaged("above" + v + ".cfg",
-                             "could not be read whole: sources record with id 65535 (above the highest id " +
-                                 std::to_string(source.pair->GetConfiguration()->GetMaxSrcCount()) +
-                                 "). It is damaged or of another kind.")});
+    cases.push_back(
+        {version, "above" + v + ".cfg", WithSourceId(good, version, 0xFFFF),
+         damaged("above" + v + ".cfg", "could not be read whole: sources record with id 65535 (above the highest id " +
+                                           std::to_string(source.pair->GetConfiguration()->GetMaxSrcCount()) +
+                                           "). It is damaged or of another kind.")});
     cases.push_back({version, "repeated" + v + ".cfg", WithSourceId(good, version, 1),
                      damaged("repeated" + v + ".cfg",
                              "could not be read whole: sources record with id 1 (id already read). It is damaged or "
