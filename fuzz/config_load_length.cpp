@@ -6,7 +6,8 @@
 // question (bit 6) and a text file instead (bit 7); then come the sections
 // and limits of the model (vkfuzz::kShapeSize bytes), then the file, padded
 // with zeros or cut to the chosen length. What happened must be what the
-// table of lengths below says.
+// table of lengths below says; a file that is not loaded leaves the model as
+// it was, and a file read into the model left out none of its records.
 // Reaches: CVkSystemController::LoadConfiguration CSystemCtrlConfig_V2::ConvertFromOldVersion
 // Reaches: CSCCommonCfg::CopyFrom
 #include <cstdint>
@@ -129,10 +130,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!model) __builtin_trap();
   vkfuzz::Shape(*model, shape);
   user.boxes.clear();
+  const std::vector<size_t> before = vkfuzz::ConfigCounts(*model);
 
   const int loaded = member->LoadConfiguration();
   if (!text) {
     const Expect expect = Expected(variant, length);
+    if (loaded == 0 && vkfuzz::ConfigCounts(*model) != before) __builtin_trap();
+    if (loaded != 0 && expect == Expect::Read && model->GetLoadDrops().count != 0) __builtin_trap();
     const bool refused = user.boxes.size() == 1 && user.boxes[0] == Mismatch(variant);
     if ((expect == Expect::Refuse) != refused) __builtin_trap();
     if ((expect == Expect::Convert) != (user.questions == 1)) __builtin_trap();

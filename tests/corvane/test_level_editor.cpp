@@ -5,6 +5,8 @@
 // with the level), the controls of each variant, and
 // every hook finding the current record already changed.
 #include <QCheckBox>
+#include <QClipboard>
+#include <QSet>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -177,17 +179,15 @@ class LevelEditorTest : public QObject {
     QCOMPARE(p.Levels()->GetItemCount(), 0);
     QCOMPARE(p.Edit(LevelDlg::IDC_NICKNAME)->text(), QString());
     p.Type(LevelDlg::IDC_NICKNAME, "STUDIO");
-    if (version == 2 || version == 3) {
-      // A level number is required as well.
-      QCOMPARE(p.Status(), QString("The Level Number is invalid, unable to add/update Level."));
-      QCOMPARE(p.Levels()->GetItemCount(), 0);
-      p.Type(LevelDlg::IDC_NUMBER, "7");
-    }
+    // Every variant adds it at once: it takes a number of its own (its id).
+    QCOMPARE(p.Status(), QString());
     QCOMPARE(Rows(p.Levels()), QStringList{"STUDIO"});
     QCOMPARE(SelectedRow(p.Levels()), 0);
     const p2_com_level_data stored = p.Stored(1);
     QCOMPARE(TextOf(stored.nickName), QString("STUDIO"));
     QCOMPARE(TextOf(stored.name), QString("STUDIO"));
+    QCOMPARE(int(stored.levelNumber), 1);
+    QCOMPARE(p.Edit(LevelDlg::IDC_NUMBER)->text(), QString("1"));
     QCOMPARE(p.Edit(LevelDlg::IDC_NAME)->text(), QString("STUDIO"));
     QCOMPARE(p.editor->Hooks(), QStringList{"AddLevel"});
     QCOMPARE(p.editor->calls[0].id, uint16_t(1));
@@ -195,45 +195,132 @@ class LevelEditorTest : public QObject {
 
   void addTakesTheFirstFreeDefaultName_data() {
     QTest::addColumn<int>("version");
-    QTest::addColumn<QString>("status");
-    QTest::newRow("V1") << 1 << "";
-    QTest::newRow("V2") << 2 << "The Level Number is invalid, unable to add/update Level.";
-    QTest::newRow("Melko") << 5 << "";
+    QTest::addColumn<int>("tcNumber");  // the number TC holds before the Add
+    QTest::addColumn<int>("number");    // the new level's (id 4)
+    QTest::newRow("V1: its id") << 1 << 3 << 4;
+    QTest::newRow("V2: its id") << 2 << 3 << 4;
+    QTest::newRow("V2: id taken as a number, the lowest free") << 2 << 4 << 3;
+    QTest::newRow("V3: id taken as a number, the lowest free") << 3 << 4 << 3;
+    QTest::newRow("Melko: id taken as a number, the lowest free") << 5 << 4 << 3;
+    QTest::newRow("Tarvo: its id, as loading gives it") << 4 << 3 << 4;
   }
   void addTakesTheFirstFreeDefaultName() {
     QFETCH(int, version);
-    QFETCH(QString, status);
+    QFETCH(int, tcNumber);
+    QFETCH(int, number);
     leveltest::LevelPage p(static_cast<SC_CONFIGURE_VERSION>(version));
     QVERIFY(p.active);
     // LEVEL1 is taken; the pending rename of VID is committed by the Add.
     p2_com_level_data tc = p.Stored(kTc);
     Fill(tc.nickName, "LEVEL1");
+    tc.levelNumber = static_cast<uint16_t>(tcNumber);
     QCOMPARE(p.cfg->Config_Set_LevelData(&tc), 0);
     p.Edit(LevelDlg::IDC_NAME)->setText("VIDEO");
     p.editor->FireCommand(LevelDlg::IDC_ADD);
-    QCOMPARE(p.Status(), status);
+    QCOMPARE(p.Status(), QString());
     QCOMPARE(p.Edit(LevelDlg::IDC_NICKNAME)->text(), QString("LEVEL2"));
     QCOMPARE(p.Edit(LevelDlg::IDC_NAME)->text(), QString("LEVEL2"));
     QVERIFY(p.Edit(LevelDlg::IDC_NICKNAME)->hasFocus());
     QCOMPARE(p.Edit(LevelDlg::IDC_NICKNAME)->selectedText(), QString("LEVEL2"));
     QCOMPARE(TextOf(p.Stored(kVid).name), QString("VIDEO"));
-    if (status.isEmpty()) {
-      QCOMPARE(p.editor->Hooks(), (QStringList{"Name", "AddLevel"}));
-      QCOMPARE(p.editor->calls[0].id, kVid);
-      // TC was renamed behind the page's back; its row keeps the text it had.
-      QCOMPARE(Rows(p.Levels()), (QStringList{"VID", "AUD", "TC", "LEVEL2"}));
-      QCOMPARE(SelectedRow(p.Levels()), 3);
-      QCOMPARE(TextOf(p.Stored(4).nickName), QString("LEVEL2"));
-      return;
-    }
-    // The level comes once its number is entered.
-    QCOMPARE(p.editor->Hooks(), QStringList{"Name"});
-    QCOMPARE(SelectedRow(p.Levels()), -1);
-    QCOMPARE(p.Levels()->GetItemCount(), 3);
-    p.Type(LevelDlg::IDC_NUMBER, "9");
     QCOMPARE(p.editor->Hooks(), (QStringList{"Name", "AddLevel"}));
-    QCOMPARE(int(p.Stored(4).levelNumber), int(uint16_t(9)));
+    QCOMPARE(p.editor->calls[0].id, kVid);
+    // TC was renamed behind the page's back; its row keeps the text it had.
+    QCOMPARE(Rows(p.Levels()), (QStringList{"VID", "AUD", "TC", "LEVEL2"}));
     QCOMPARE(SelectedRow(p.Levels()), 3);
+    QCOMPARE(TextOf(p.Stored(4).nickName), QString("LEVEL2"));
+    QCOMPARE(int(p.Stored(4).levelNumber), number);
+    QCOMPARE(int(p.editor->GetCurrentLevel().levelNumber), number);
+    // A second Add: again a number no level has.
+    p.editor->FireCommand(LevelDlg::IDC_ADD);
+    QCOMPARE(p.Status(), QString());
+    QCOMPARE(p.Levels()->GetItemCount(), 5);
+    QSet<int> numbers;
+    for (uint16_t id = 1; id <= 5; ++id) numbers.insert(p.Stored(id).levelNumber);
+    QCOMPARE(numbers.size(), 5);
+    QVERIFY(!numbers.contains(0));
+  }
+
+  // A typed or pasted number: 0 and a number another level has are refused
+  // with a message, the field shows the stored number again, nothing is
+  // stored or reported; a free number is stored.
+  void aTypedNumberMustBeFreeAndNotZero_data() {
+    QTest::addColumn<int>("version");
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("stored");  // VID's number afterwards (2 before)
+    const QString zero = "The Level Number value must be 1 to 32768, unable to add/update Level.";
+    const QString aud = "This level number has already been assigned to level [AUD], unable to add/update Level.";
+    const QString tc = "This level number has already been assigned to level [TC], unable to add/update Level.";
+    for (int version : {2, 3, 5}) {
+      for (bool paste : {false, true}) {
+        const char* how = paste ? "pasted" : "typed";
+        QTest::addRow("V%d %s 0", version, how) << version << paste << "0" << zero << 2;
+        QTest::addRow("V%d %s empty", version, how) << version << paste << "" << zero << 2;
+        QTest::addRow("V%d %s AUD's 1", version, how) << version << paste << "1" << aud << 2;
+        QTest::addRow("V%d %s TC's 3", version, how) << version << paste << "3" << tc << 2;
+        QTest::addRow("V%d %s 7", version, how) << version << paste << "7"
+                                                << "" << 7;
+      }
+    }
+  }
+  void aTypedNumberMustBeFreeAndNotZero() {
+    QFETCH(int, version);
+    QFETCH(bool, paste);
+    QFETCH(QString, typed);
+    QFETCH(QString, status);
+    QFETCH(int, stored);
+    leveltest::LevelPage p(static_cast<SC_CONFIGURE_VERSION>(version));
+    QVERIFY(p.active);
+    QLineEdit* number = p.Edit(LevelDlg::IDC_NUMBER);
+    QCOMPARE(number->text(), QString("2"));
+    if (paste) {
+      QApplication::clipboard()->setText(typed);
+      number->setFocus();
+      number->selectAll();
+      QTest::keySequence(number, QKeySequence::Paste);
+      if (typed.isEmpty()) QTest::keyClick(number, Qt::Key_Delete);
+      p.Elsewhere()->setFocus();
+      QCoreApplication::processEvents();
+    } else {
+      p.Type(LevelDlg::IDC_NUMBER, typed);
+    }
+    QCOMPARE(p.Status(), status);
+    QCOMPARE(int(p.Stored(kVid).levelNumber), stored);
+    QCOMPARE(number->text(), QString::number(stored));
+    QCOMPARE(p.editor->Hooks(), status.isEmpty() ? QStringList{"Order"} : QStringList());
+    QCOMPARE(p.boxes.Boxes().size(), size_t(0));
+    // Choosing another level leaves nothing pending: no second refusal.
+    p.Select(1);
+    QCOMPARE(p.Edit(LevelDlg::IDC_NICKNAME)->text(), QString("AUD"));
+    QCOMPARE(int(p.Stored(kVid).levelNumber), stored);
+  }
+
+  // A file or import may hold a number twice (or 0): both levels are listed
+  // and each stays editable.
+  void levelsSharingANumberStayEditable() {
+    for (int version : {2, 3, 5}) {
+      auto model = MakeLevelModel(static_cast<SC_CONFIGURE_VERSION>(version));
+      model->Config_Get_Level(kAud)->levelNumber = 2;  // VID's number
+      model->Config_Get_Level(kTc)->levelNumber = 0;
+      leveltest::LevelPage p(std::move(model));
+      QVERIFY(p.active);
+      QCOMPARE(Rows(p.Levels()), (QStringList{"VID", "AUD", "TC"}));
+      p.Select(1);
+      p.Type(LevelDlg::IDC_NICKNAME, "AUDIO");
+      QCOMPARE(p.Status(), QString());
+      QCOMPARE(TextOf(p.Stored(kAud).nickName), QString("AUDIO"));
+      QCOMPARE(int(p.Stored(kAud).levelNumber), 2);
+      p.Select(2);
+      p.Type(LevelDlg::IDC_INPUTS, "20");
+      QCOMPARE(int(p.Stored(kTc).numInputs), 20);
+      QCOMPARE(int(p.Stored(kTc).levelNumber), 0);
+      // Its number made free: taken.
+      p.Type(LevelDlg::IDC_NUMBER, "5");
+      QCOMPARE(p.Status(), QString());
+      QCOMPARE(int(p.Stored(kTc).levelNumber), 5);
+    }
   }
 
   void addWithEveryIdTakenSaysSo() {

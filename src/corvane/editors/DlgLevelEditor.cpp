@@ -218,6 +218,9 @@ bool CDlgLevelEditor::SetLevelData() {
       return false;
     }
     level.id = id;
+    // A new level's column must not share a number with another level's.
+    if (level.levelNumber == 0 || m_pConfig->Config_Get_Level_ByNumber(level.levelNumber, id))
+      level.levelNumber = m_pConfig->Config_Get_New_LevelNumber(id);
   }
   const int code = m_pConfig->Config_Set_LevelData(&level);
   if (code != 0) {
@@ -319,6 +322,18 @@ void CDlgLevelEditor::OnKillfocusNumber() {
   }
   const auto now = static_cast<uint16_t>(value);
   if (now == m_Level.levelNumber) return;
+  // Each level heads its own column, ordered by number: 0 and a number
+  // another level has are refused here (the model loads them from files).
+  const p2_com_level_data* other = now != 0 ? m_pConfig->Config_Get_Level_ByNumber(now, m_Level.id) : nullptr;
+  if (now == 0 || other) {
+    m_edNumber->setText(QString::number(m_Level.levelNumber));
+    ShowError(
+        other ? QStringLiteral("This level number has already been assigned to level [%1], unable to "
+                               "add/update Level.")
+                    .arg(RecordFieldText(other->nickName))
+              : QStringLiteral("The Level Number value must be 1 to %1, unable to add/update Level.").arg(kHighest));
+    return;
+  }
   const int old = m_Level.levelNumber;
   const bool hadId = m_Level.id != 0;
   m_Level.levelNumber = now;

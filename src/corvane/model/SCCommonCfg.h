@@ -450,6 +450,15 @@ class CSCCommonCfg {
   int IsAlarmed() const { return alarmed_; }
   void SetLoadedFromFile(int on) { loadedFromFile_ = on; }
   int IsLoadedfromFile() const { return loadedFromFile_; }
+  // The records the last load read but could not keep (an id above its
+  // section's highest, or one already read) or could not read whole (a block
+  // cut short): none in a file this model's kind wrote, so any means the
+  // stream is damaged or of another kind.
+  struct LoadDrops {
+    size_t count = 0;
+    std::string first;  // the first one: "<section> record with id <id> (<why>)" or the block"
+  };
+  const LoadDrops& GetLoadDrops() const { return loadDrops_; }
   // Set when the content came from a configuration text file.
   void SetImportedFromText(int on) { importedFromText_ = on; }
   int IsImportedFromText() const { return importedFromText_; }
@@ -490,10 +499,18 @@ class CSCCommonCfg {
   std::string GetLevelName(int id);
   uint16_t Config_Get_FirstValidLevelId();
   int Config_Get_New_LevelID(uint16_t& id);
+  // The level number a new level with that id takes: its id where a load
+  // would give it that (first variant, Tarvo) or no other level has it, else
+  // the lowest number from 1 no level has.
+  uint16_t Config_Get_New_LevelNumber(uint16_t id);
+  // The first level other than `id` that has the number, or null.
+  const p2_com_level_data* Config_Get_Level_ByNumber(uint16_t number, uint16_t id);
   int Config_IsValidLevelName(const std::string& name, uint16_t id);
   int Config_IsValidLevelNickName(const std::string& nickName, uint16_t id);
-  // 0, or -1 null, -2 id, -3 nickname, -4 name, -7 chop mode with port level,
-  // -8 level number (configure versions 2 and 3).
+  // 0, or -1 null, -2 id, -3 nickname, -4 name, -7 chop mode with port level.
+  // The level number is not checked here: files and imports that hold a
+  // number twice (or 0) still load and stay editable; the level editor
+  // refuses such a number when it is typed.
   int Config_IsLevelValid(p2_com_level_data* level);
   // 0 when stored, else -1 or the validator's code.
   virtual int Config_Set_LevelData(p2_com_level_data* level);
@@ -518,6 +535,7 @@ class CSCCommonCfg {
   int Get_Next_Level_Data(p2_com_level_data* level);
   int Get_Prev_Level_Data(p2_com_level_data* level);
   int Get_Last_Level_Data(p2_com_level_data* level);
+  // By level number, levels sharing a number by id: every level is visited.
   int Get_First_Level_Data_ByLevelNum(p2_com_level_data* level);
   int Get_Next_Level_Data_ByLevelNum(p2_com_level_data* level);
 
@@ -1069,20 +1087,24 @@ class CSCCommonCfg {
   // to `top`, each once, so a record above it or with an id already held is
   // dropped here (with a log line) rather than lost silently by the next store.
   template <class T>
-  static bool KeepLoadedRecord(uint16_t id, size_t top, std::vector<uint8_t>& held) {
+  bool KeepLoadedRecord(uint16_t id, size_t top, std::vector<uint8_t>& held) {
     if (id == 0) return false;
     if (id > top) {
-      LogLine("Configuration load: %s record with id %u dropped: above the highest id %zu", SectionName<T>(),
-              unsigned{id}, top);
+      NoteLoadDrop(SectionName<T>(), id, "above the highest id " + std::to_string(top));
       return false;
     }
     if (held[id]) {
-      LogLine("Configuration load: %s record with id %u dropped: id already read", SectionName<T>(), unsigned{id});
+      NoteLoadDrop(SectionName<T>(), id, "id already read");
       return false;
     }
     held[id] = 1;
     return true;
   }
+  // Logs a dropped record and counts it for whoever loads.
+  void NoteLoadDrop(const char* section, uint16_t id, const std::string& why);
+  // The same for a block of records the stream ends inside of, or whose
+  // announced size does not match what it holds.
+  void NoteLoadShortfall(const std::string& what);
   // Marks the ids up to `top` the records hold already.
   template <class T>
   static std::vector<uint8_t> HeldIds(const CfgRecordArray<T>& records, size_t top) {
@@ -1208,6 +1230,7 @@ class CSCCommonCfg {
   uint32_t fileVersion_ = 0;  // written at the head of the file when the variant has one
 
   Database db_;
+  LoadDrops loadDrops_;
 
   int maxLevelCount_ = 17;
   int maxCompCount_ = 64;

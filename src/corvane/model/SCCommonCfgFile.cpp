@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <system_error>
 
 #include "corvane/model/SCCommonCfg.h"
@@ -41,6 +42,7 @@ int CSCCommonCfg::Serialize(Archive& ar) {
 }
 
 void CSCCommonCfg::LoadAtomically(const std::function<void()>& body) {
+  loadDrops_ = {};
   Database original = std::move(db_);
   try {
     db_ = original.Clone();
@@ -49,6 +51,17 @@ void CSCCommonCfg::LoadAtomically(const std::function<void()>& body) {
     db_ = std::move(original);
     throw;
   }
+}
+
+void CSCCommonCfg::NoteLoadDrop(const char* section, uint16_t id, const std::string& why) {
+  LogLine("Configuration load: %s record with id %u dropped: %s", section, unsigned{id}, why.c_str());
+  if (loadDrops_.count++ == 0)
+    loadDrops_.first = std::string(section) + " record with id " + std::to_string(id) + " (" + why + ")";
+}
+
+void CSCCommonCfg::NoteLoadShortfall(const std::string& what) {
+  LogLine("Configuration load: %s", what.c_str());
+  if (loadDrops_.count++ == 0) loadDrops_.first = what;
 }
 
 void CSCCommonCfg::SerializeSections(Archive& ar) {

@@ -148,6 +148,21 @@ uint16_t CSCCommonCfg::Config_Get_FirstValidLevelId() {
 
 int CSCCommonCfg::Config_Get_New_LevelID(uint16_t& id) { return LowestFreeId(db_.levels, maxLevelCount_, id); }
 
+const p2_com_level_data* CSCCommonCfg::Config_Get_Level_ByNumber(uint16_t number, uint16_t id) {
+  for (auto& [key, rec] : db_.levels)
+    if (rec && key != id && rec->levelNumber == number) return rec.get();
+  return nullptr;
+}
+
+uint16_t CSCCommonCfg::Config_Get_New_LevelNumber(uint16_t id) {
+  // These variants' files carry no level number: loading numbers each level by its id.
+  if (configureVersion_ == SC_CONFIGURE_V1 || configureVersion_ == SC_CONFIGURE_TARVO) return id;
+  if (id != 0 && !Config_Get_Level_ByNumber(id, id)) return id;
+  uint32_t number = 1;
+  while (number < 0xFFFF && Config_Get_Level_ByNumber(static_cast<uint16_t>(number), id)) ++number;
+  return static_cast<uint16_t>(number);
+}
+
 int CSCCommonCfg::Config_IsValidLevelName(const std::string& name, uint16_t id) {
   if (!LengthOk(name, sizeof(p2_com_level_data::name))) return 0;
   p2_com_level_data found;
@@ -166,13 +181,10 @@ int CSCCommonCfg::Config_IsValidLevelNickName(const std::string& nickName, uint1
 int CSCCommonCfg::Config_IsLevelValid(p2_com_level_data* level) {
   if (!level) return -1;
   if (!InRange(level->id, maxLevelCount_)) return -2;
-  const bool numbered = configureVersion_ == SC_CONFIGURE_V2 || configureVersion_ == SC_CONFIGURE_V3;
-  if (numbered && level->levelNumber == 0) return -8;
   for (auto& [id, rec] : db_.levels) {
     if (!rec || id == level->id) continue;
     if (Field(rec->nickName) == Field(level->nickName)) return -3;
     if (Field(rec->name) == Field(level->name)) return -4;
-    if (numbered && rec->levelNumber == level->levelNumber) return -8;
   }
   if (level->chopMode && level->portLevel) return -7;
   return 0;
@@ -272,6 +284,8 @@ int CSCCommonCfg::Get_Next_Level_Data(p2_com_level_data* level) { return CopyNex
 
 int CSCCommonCfg::Get_Prev_Level_Data(p2_com_level_data* level) { return CopyPrev(db_.levels, level); }
 
+// Levels ordered by number, then id: levels sharing a number each get their
+// turn, so a page walking them shows every level.
 int CSCCommonCfg::Get_First_Level_Data_ByLevelNum(p2_com_level_data* level) {
   if (!level) return 0;
   const p2_com_level_data* best = nullptr;
@@ -283,9 +297,14 @@ int CSCCommonCfg::Get_First_Level_Data_ByLevelNum(p2_com_level_data* level) {
 int CSCCommonCfg::Get_Next_Level_Data_ByLevelNum(p2_com_level_data* level) {
   if (!level) return 0;
   const uint16_t after = level->levelNumber;
+  const uint16_t afterId = level->id;
+  const auto later = [&](const p2_com_level_data& r) {
+    return r.levelNumber > after || (r.levelNumber == after && r.id > afterId);
+  };
   const p2_com_level_data* best = nullptr;
+  // The map is walked by id, so the first of equal numbers found is the lowest id.
   for (auto& [id, rec] : db_.levels)
-    if (rec && rec->levelNumber > after && (!best || rec->levelNumber < best->levelNumber)) best = rec.get();
+    if (rec && later(*rec) && (!best || rec->levelNumber < best->levelNumber)) best = rec.get();
   return CopyOut(best, level);
 }
 

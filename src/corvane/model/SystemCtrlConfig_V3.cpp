@@ -12,6 +12,7 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <string>
 
 #include "corvane/model/CfgFieldText.h"
 #include "corvane/model/MD5Digest.h"
@@ -296,23 +297,27 @@ int CSystemCtrlConfig_V3::Serialize(Archive& ar) {
   try {
     LoadAtomically([&] {
       SerializeMainCfg(ar);
-      SerializeGlobalOptions(ar);
-      if (SerializeOffsetPanelConfig(ar) < 4) touchDataTotal_ = 0;
+      // A stream may end after any whole block; one that ends inside a block
+      // was cut.
+      const uint32_t options = SerializeGlobalOptions(ar);
+      if (options != 0 && options != kOptionsSize + 4) NoteLoadShortfall("the options block (it ends early)");
+      const uint32_t totalRead = SerializeOffsetPanelConfig(ar);
+      if (totalRead != 0 && totalRead < 4) NoteLoadShortfall("the touch-data total (it ends early)");
+      if (totalRead < 4) touchDataTotal_ = 0;
       if (touchDataTotal_ == 0) {
         // Neither optional block is in the file: the touch configuration
         // follows the total directly. The pictures are the defaults.
         RecreateImageListWithDefaultName();
       } else {
         const uint32_t lists = SerializeTouchDatakeyList(ar);
-        if (lists > touchDataTotal_) {
+        const auto mismatch = [&](uint64_t held) {
+          NoteLoadShortfall("the touch data-key list and picture blocks (they hold " + std::to_string(held) +
+                            " bytes where their total announces " + std::to_string(touchDataTotal_) + ")");
           result = 0;
-          return;
-        }
+        };
+        if (lists > touchDataTotal_) return mismatch(lists);
         const uint32_t pictures = SerializeImageList(ar);
-        if (static_cast<uint64_t>(lists) + pictures != touchDataTotal_) {
-          result = 0;
-          return;
-        }
+        if (static_cast<uint64_t>(lists) + pictures != touchDataTotal_) return mismatch(uint64_t{lists} + pictures);
       }
       SerializeTouchPanelConfig(ar);
     });
@@ -431,6 +436,8 @@ void CSystemCtrlConfig_V3::SerializePanels(Archive& ar) {
     SerializePanelNetInfo(a, &r.net);
     if (a.IsLoading()) std::memcpy(r.address, r.net.address, sizeof r.address);
     PanelTailForm(a, r);
+    // The touch record names the data-key list twice; the file keeps it once.
+    if (a.IsLoading()) r.dataKeyListIdCopy = r.dataKeyListId;
   };
   SerializePanelsInListOrder(ar, io);
 }
@@ -705,16 +712,21 @@ uint32_t CSystemCtrlConfig_V3::SerializeTouchPanelConfig(Archive& ar) {
   uint8_t word[2];
   size_t got = ar.Read(word, 2);
   moved += got;
+  if (got == 1) NoteLoadShortfall("the touch configuration block (it ends early)");
   if (got < 2) return moved;
   const uint16_t t = PayloadReader(word).BE16(0);
   for (uint16_t i = 0; i < t; ++i) {
     got = ar.Read(record.data(), record.size());
     moved += got;
-    if (got < record.size()) return moved;
+    if (got < record.size()) {
+      NoteLoadShortfall("the touch configuration block (it ends early)");
+      return moved;
+    }
   }
   uint8_t crc[4];
-  moved += ar.Read(crc, sizeof crc);
-  return moved;
+  got = ar.Read(crc, sizeof crc);
+  if (got < sizeof crc) NoteLoadShortfall("the touch configuration block (it ends early)");
+  return moved + static_cast<uint32_t>(got);
 }
 
 // --- flat image and signature ----------------------------------------------------------------

@@ -150,8 +150,10 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& byte
 }
 
 // Reads the file's bytes into the model; false, with what is wrong, when the
-// reading fails or, for a file whose length no rule names, ends before the
-// last byte (a named length is the model's own, whose tail older readers skip).
+// reading fails, the reader had to drop records (a file of the model's kind
+// never holds one it cannot keep) or, for a file whose length no rule names,
+// ends before the last byte (a named length is the model's own, whose tail
+// older readers skip).
 bool ReadsWhole(CSCCommonCfg& model, const std::vector<uint8_t>& bytes, bool toTheEnd, std::string& damage) {
   corvane::Archive ar{std::span<const uint8_t>(bytes)};
   try {
@@ -159,6 +161,12 @@ bool ReadsWhole(CSCCommonCfg& model, const std::vector<uint8_t>& bytes, bool toT
   } catch (const corvane::ArchiveException& e) {
     damage = e.cause() == corvane::ArchiveException::endOfFile ? "ends before the configuration does."
                                                                : std::string("could not be read (") + e.what() + ").";
+    return false;
+  }
+  if (const CSCCommonCfg::LoadDrops& drops = model.GetLoadDrops(); drops.count > 0) {
+    damage = "could not be read whole: " + drops.first +
+             (drops.count > 1 ? ", and " + std::to_string(drops.count - 1) + " more" : std::string()) +
+             ". It is damaged or of another kind.";
     return false;
   }
   if (toTheEnd && ar.Position() < bytes.size()) {

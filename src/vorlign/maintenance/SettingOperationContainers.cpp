@@ -132,7 +132,8 @@ bool SettingOperation::LoadControllerBlob(const CVkDevicePtr& device, const std:
   try {
     corvane::Archive in(bytes);
     trial->Serialize(in);
-    if (in.Position() != bytes.size()) return false;
+    // A record the reader had to drop would not reach the controller.
+    if (in.Position() != bytes.size() || trial->GetLoadDrops().count > 0) return false;
   } catch (const std::exception&) {
     return false;
   }

@@ -71,8 +71,11 @@ TEST(Levels, ValidatorGivesTheFirstCodeThatApplies) {
       {"id 0", SC_CONFIGURE_V2, with(fresh, [](auto& r) { r.id = 0; }), -2},
       {"id above the limit", SC_CONFIGURE_V2, with(fresh, [](auto& r) { r.id = 18; }), -2},
       {"id at the limit", SC_CONFIGURE_V2, with(fresh, [](auto& r) { r.id = 17; }), 0},
-      {"number 0 in version 2", SC_CONFIGURE_V2, with(fresh, [](auto& r) { r.levelNumber = 0; }), -8},
-      {"number 0 in version 3", SC_CONFIGURE_V3, with(fresh, [](auto& r) { r.levelNumber = 0; }), -8},
+      // Files and imports may hold number 0 or a number twice: such levels
+      // still load and stay editable (the level editor refuses a typed one).
+      {"number 0 in version 2", SC_CONFIGURE_V2, with(fresh, [](auto& r) { r.levelNumber = 0; }), 0},
+      {"number 0 in version 3", SC_CONFIGURE_V3, with(fresh, [](auto& r) { r.levelNumber = 0; }), 0},
+      {"number 0 in version 5", SC_CONFIGURE_MELKO, with(fresh, [](auto& r) { r.levelNumber = 0; }), 0},
       {"number 0 in version 1", SC_CONFIGURE_V1, with(fresh, [](auto& r) { r.levelNumber = 0; }), 0},
       {"number 0 in version 4", SC_CONFIGURE_TARVO, with(fresh, [](auto& r) { r.levelNumber = 0; }), 0},
       {"id tested before the number", SC_CONFIGURE_V2,
@@ -86,9 +89,11 @@ TEST(Levels, ValidatorGivesTheFirstCodeThatApplies) {
       {"name duplicate only", SC_CONFIGURE_V2, Level(3, "Video", "NEW", 3), -4},
       {"name of level 1 and nickname of level 2: level 1 is visited first", SC_CONFIGURE_V2,
        Level(3, "Video", "AUD", 3), -4},
-      {"number duplicate in version 2", SC_CONFIGURE_V2, Level(3, "Data", "DAT", 2), -8},
-      {"number duplicate in version 3", SC_CONFIGURE_V3, Level(3, "Data", "DAT", 2), -8},
+      {"number duplicate in version 2", SC_CONFIGURE_V2, Level(3, "Data", "DAT", 2), 0},
+      {"number duplicate in version 3", SC_CONFIGURE_V3, Level(3, "Data", "DAT", 2), 0},
       {"number duplicate in version 4", SC_CONFIGURE_TARVO, Level(3, "Data", "DAT", 2), 0},
+      {"number duplicate in version 5", SC_CONFIGURE_MELKO, Level(3, "Data", "DAT", 2), 0},
+      {"a duplicate name still counts with a duplicate number", SC_CONFIGURE_V2, Level(3, "Audio", "DAT", 2), -4},
       {"chop mode with port level", SC_CONFIGURE_V2,
        with(fresh,
             [](auto& r) {
@@ -351,12 +356,68 @@ TEST(Levels, IteratorsByLevelNumber) {
   EXPECT_EQ(buf.id, 2);
   ASSERT_EQ(cfg.Get_Next_Level_Data_ByLevelNum(&buf), 1);
   EXPECT_EQ(buf.id, 1) << "a tie goes to the lower id";
-  EXPECT_EQ(cfg.Get_Next_Level_Data_ByLevelNum(&buf), 0) << "level 3 has the same number, not a greater one";
-  EXPECT_EQ(buf.id, 1);
+  ASSERT_EQ(cfg.Get_Next_Level_Data_ByLevelNum(&buf), 1) << "level 3 shares the number: it has its turn too";
+  EXPECT_EQ(buf.id, 3);
+  EXPECT_EQ(cfg.Get_Next_Level_Data_ByLevelNum(&buf), 0);
+  EXPECT_EQ(buf.id, 3);
 
   AddLevel(cfg, Level(4, "D", "D", 0xFFFF));
   ASSERT_EQ(cfg.Get_Next_Level_Data_ByLevelNum(&buf), 1);
   EXPECT_EQ(buf.id, 4) << "numbers compare unsigned";
+}
+
+// Levels that all share one number (as levels added with number 0 did) are
+// each visited once, in id order, whatever the ids.
+TEST(Levels, IteratorsByLevelNumberVisitEveryLevelSharingANumber) {
+  const std::vector<std::vector<std::pair<uint16_t, uint16_t>>> cases = {
+      {{1, 0}, {2, 0}},                  // two new levels of the small-scale kinds
+      {{3, 0}, {1, 0}, {8, 0}},          // in the map's order, not the adding order
+      {{1, 1}, {2, 1}, {3, 0}, {4, 2}},  // Melko file with number 1 twice
+  };
+  const std::vector<std::vector<uint16_t>> expected = {{1, 2}, {1, 3, 8}, {3, 1, 2, 4}};
+  for (size_t i = 0; i < cases.size(); ++i) {
+    TestCfg cfg;
+    for (const auto& [id, number] : cases[i])
+      AddLevel(cfg, Level(id, "L" + std::to_string(id), "N" + std::to_string(id), number));
+    std::vector<uint16_t> visited;
+    p2_com_level_data buf{};
+    for (int ok = cfg.Get_First_Level_Data_ByLevelNum(&buf); ok && visited.size() < 20;
+         ok = cfg.Get_Next_Level_Data_ByLevelNum(&buf))
+      visited.push_back(buf.id);
+    EXPECT_EQ(visited, expected[i]) << i;
+  }
+}
+
+TEST(Levels, ANewLevelTakesANumberNoOtherLevelHas) {
+  struct Case {
+    const char* what;
+    SC_CONFIGURE_VERSION version;
+    std::vector<std::pair<uint16_t, uint16_t>> held;  // id, number
+    uint16_t id;
+    uint16_t expected;
+  } cases[] = {
+      {"empty V2: its id", SC_CONFIGURE_V2, {}, 1, 1},
+      {"V3: its id when free", SC_CONFIGURE_V3, {{1, 1}, {3, 3}}, 2, 2},
+      {"V2: id taken as a number, the lowest free", SC_CONFIGURE_V2, {{1, 2}, {2, 1}, {4, 3}}, 3, 4},
+      {"Melko: id taken, the lowest free", SC_CONFIGURE_MELKO, {{1, 1}, {3, 2}}, 2, 3},
+      {"Melko: numbers 0 count as none", SC_CONFIGURE_MELKO, {{1, 0}, {3, 0}}, 2, 2},
+      {"Tarvo: its id, as loading gives it", SC_CONFIGURE_TARVO, {{1, 2}, {3, 3}}, 2, 2},
+      {"first variant: its id", SC_CONFIGURE_V1, {{1, 2}}, 2, 2},
+  };
+  for (const auto& c : cases) {
+    TestCfg cfg;
+    cfg.SetConfigureVersion(c.version);
+    for (const auto& [id, number] : c.held)
+      AddLevel(cfg, Level(id, "L" + std::to_string(id), "N" + std::to_string(id), number));
+    EXPECT_EQ(cfg.Config_Get_New_LevelNumber(c.id), c.expected) << c.what;
+  }
+  TestCfg cfg;
+  AddLevel(cfg, Level(1, "A", "A", 5));
+  AddLevel(cfg, Level(2, "B", "B", 5));
+  ASSERT_NE(cfg.Config_Get_Level_ByNumber(5, 0), nullptr);
+  EXPECT_EQ(cfg.Config_Get_Level_ByNumber(5, 0)->id, 1);
+  EXPECT_EQ(cfg.Config_Get_Level_ByNumber(5, 1)->id, 2) << "the level itself does not count";
+  EXPECT_EQ(cfg.Config_Get_Level_ByNumber(6, 0), nullptr);
 }
 
 // --- renumbering ----------------------------------------------------------------------------

@@ -71,6 +71,9 @@ TEST(LoadDrops, SourceAboveTheLimitAndRepeatedIdAreDroppedInEveryVariant) {
     EXPECT_TRUE(log.Has("sources", "65535")) << ::testing::PrintToString(log.lines);
     EXPECT_TRUE(log.Has("sources", "id 2 ")) << ::testing::PrintToString(log.lines);
     EXPECT_EQ(log.lines.size(), 2u);
+    // The loader is told, to refuse such a file.
+    EXPECT_EQ(loaded->GetLoadDrops().count, 2u);
+    EXPECT_EQ(loaded->GetLoadDrops().first, "sources record with id 65535 (above the highest id 3)");
 
     // What the load holds is what the store writes, and stays so.
     const std::vector<uint8_t> first = SaveToBytes(*loaded);
@@ -78,6 +81,12 @@ TEST(LoadDrops, SourceAboveTheLimitAndRepeatedIdAreDroppedInEveryVariant) {
     LoadFromBytes(*again, first);
     EXPECT_EQ(SourceIds(*again), SourceIds(*loaded));
     EXPECT_TRUE(SaveToBytes(*again) == first);
+    EXPECT_EQ(again->GetLoadDrops().count, 0u);
+    // Each load counts its own.
+    loaded->ClearData();
+    LoadFromBytes(*loaded, first);
+    EXPECT_EQ(loaded->GetLoadDrops().count, 0u);
+    EXPECT_EQ(loaded->GetLoadDrops().first, "");
   }
 }
 
@@ -95,6 +104,8 @@ TEST(LoadDrops, MapSectionsDropIdsAboveTheLimit) {
   EXPECT_EQ(cfg.Levels().size(), 1u);
   EXPECT_EQ(cfg.Levels().count(2), 1u);
   EXPECT_TRUE(log.Has("levels", "id 9 ")) << ::testing::PrintToString(log.lines);
+  EXPECT_EQ(cfg.GetLoadDrops().count, 1u);
+  EXPECT_EQ(cfg.GetLoadDrops().first, "levels record with id 9 (above the highest id 2)");
 }
 
 // A panel's id is its address: it may exceed the panel limit, not the highest
@@ -118,6 +129,8 @@ TEST(LoadDrops, PanelsAreCheckedAgainstTheHighestPanelAddress) {
     EXPECT_EQ(Ids(loaded->GetPanelsInfo()), std::vector<uint16_t>{300});
     EXPECT_TRUE(log.Has("panels", "600")) << ::testing::PrintToString(log.lines);
     EXPECT_TRUE(log.Has("panels", "id 300 ")) << ::testing::PrintToString(log.lines);
+    EXPECT_EQ(loaded->GetLoadDrops().count, 2u);
+    EXPECT_EQ(loaded->GetLoadDrops().first, "panels record with id 600 (above the highest id 500)");
 
     const std::vector<uint8_t> first = SaveToBytes(*loaded);
     auto again = EmptyTwin(*cfg);

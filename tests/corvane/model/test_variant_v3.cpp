@@ -460,6 +460,53 @@ TEST_F(VariantV3File, TouchConfigurationRecordLayout) {
   EXPECT_EQ(GetBE16(r2 + 22034), 2016);
 }
 
+// A new configuration as the pages make it: a Tapfield 72 list, a Tapfield 72
+// panel, then the list chosen on the panel. Saved, loaded and saved again it
+// gives the same file, and the touch record names the list at 79 and in its
+// copy at 81 each time, although the file keeps the list id once.
+TEST_F(VariantV3File, SaveLoadSaveOfATouchPanelWithItsListIsByteIdentical) {
+  const auto build = [](CSystemCtrlConfig_V3& cfg, uint16_t listId) {
+    cfg.ClearAsNew();
+    p2_com_data_key_list_data list{};
+    list.id = 1;
+    Put(list.name, "TF72 keys");
+    list.panelType = P2_PANEL_TAPFIELD72;
+    ASSERT_EQ(cfg.Config_Set_DataKeyListData(&list), 1);
+    p2_com_panel_data panel{};
+    panel.id = 700;
+    Put(panel.name, "TF72");
+    panel.panelType = P2_PANEL_TAPFIELD72;
+    panel.requesterCode = 700;
+    ASSERT_EQ(cfg.Config_Set_PanelData(&panel), 1);
+    panel.dataKeyListId = listId;  // chosen on the Panels page
+    ASSERT_EQ(cfg.Config_Set_PanelData(&panel), 1);
+  };
+  for (uint16_t listId : {uint16_t{1}, uint16_t{0}}) {
+    SCOPED_TRACE(listId);
+    CSystemCtrlConfig_V3 cfg;
+    build(cfg, listId);
+    const std::vector<uint8_t> a = Store(cfg);
+    const uint8_t* record = &a[a.size() - 4 - kRecord];
+    ASSERT_EQ(GetBE16(&a[a.size() - 4 - kRecord - 2]), 1) << "one touch record";
+    EXPECT_EQ(GetBE16(record + 79), listId);
+    EXPECT_EQ(GetBE16(record + 81), listId);
+
+    CSystemCtrlConfig_V3 back;
+    back.ClearAsNew();
+    ASSERT_EQ(Load(back, a), 1);
+    ASSERT_NE(back.Config_Get_Panel(700), nullptr);
+    EXPECT_EQ(+back.Config_Get_Panel(700)->dataKeyListId, listId);
+    EXPECT_EQ(+back.Config_Get_Panel(700)->dataKeyListIdCopy, listId) << "the copy is rebuilt on loading";
+    const std::vector<uint8_t> b = Store(back);
+    ASSERT_EQ(b.size(), a.size());
+    const auto differ = std::mismatch(a.begin(), a.end(), b.begin());
+    EXPECT_TRUE(differ.first == a.end()) << "first difference at byte " << (differ.first - a.begin());
+    const uint8_t* again = &b[b.size() - 4 - kRecord];
+    EXPECT_EQ(GetBE16(again + 79), listId);
+    EXPECT_EQ(GetBE16(again + 81), listId);
+  }
+}
+
 TEST_F(VariantV3File, APanelOfAPlainListHasEmptyListAreas) {
   CSystemCtrlConfig_V3 cfg;
   BuildTouchModel(cfg);

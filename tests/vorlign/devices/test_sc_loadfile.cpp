@@ -3,7 +3,11 @@
 // or refused; text files go to the text reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "ScTransferTestSupport.h"
 #include "FakeDeviceServices.h"
@@ -358,10 +362,11 @@ TEST(ScLoadFile, ADamagedConfigurationFileIsRefusedAndTheModelKeptAsItWas) {
       {2, "empty2.cfg", {}, tovik},
       {2, "melko2.cfg", melko, tovik},
       {3, "truncated3.cfg", cut(third, 1000000), damaged("truncated3.cfg", "ends before the configuration does.")},
-      // The garbage reads as counts that end the reading early.
+      // The garbage reads as level records the reader cannot keep.
       {3, "garbagehead3.cfg", join(garbage, third),
        damaged("garbagehead3.cfg",
-               "holds 5637 bytes after the end of the configuration: it is damaged or of another kind.")},
+               "could not be read whole: levels record with id 35503 (above the highest id 17), and 11 more. It is "
+               "damaged or of another kind.")},
       {3, "tail3.cfg", join(third, {1, 2, 3}),
        damaged("tail3.cfg", "holds 3 bytes after the end of the configuration: it is damaged or of another kind.")},
       {3, "empty3.cfg", {}, damaged("empty3.cfg", "ends before the configuration does.")},
@@ -414,4 +419,154 @@ TEST(ScLoadFile, ADamagedConfigurationFileIsRefusedAndTheModelKeptAsItWas) {
   EXPECT_EQ(u.pair->LoadConfiguration(), 1);
   EXPECT_EQ(ui.BoxTexts(), std::vector<std::string>{});
   EXPECT_EQ(sctx::SystemNameOf(*u.pair->GetConfiguration()), "FROM FILE");
+}
+
+namespace {
+
+// A kind's model with levels and sources: LEVEL1 and LEVEL2 (plus LEVEL3 when
+// asked) and sources SRCA and SRCB, named after the file it stands for.
+void FillKind(CSCCommonCfg& model, const char* name, int levels) {
+  sctx::Rename(model, name);
+  for (uint16_t id = 1; id <= levels; ++id) {
+    p2_com_level_data level{};
+    level.id = id;
+    level.levelNumber = id;
+    const std::string nick = "LEVEL" + std::to_string(id);
+    std::memcpy(level.nickName, nick.data(), nick.size());
+    std::memcpy(level.name, nick.data(), nick.size());
+    level.numInputs = level.numOutputs = 16;
+    ASSERT_EQ(model.Config_Set_LevelData(&level), 0);
+  }
+  for (uint16_t id = 1; id <= 2; ++id) {
+    p2_com_source_data src{};
+    src.id = src.number = id;
+    const std::string text = id == 1 ? "SRCA" : "SRCB";
+    std::memcpy(src.name, text.data(), text.size());
+    std::memcpy(src.nickName, text.data(), text.size());
+    std::memcpy(src.engName, text.data(), text.size());
+    ASSERT_EQ(model.Config_Set_SrcData(&src), 1);
+  }
+}
+
+std::vector<uint8_t> WithHead(std::vector<uint8_t> bytes, uint8_t fill, size_t count) {
+  std::fill_n(bytes.begin(), std::min(count, bytes.size()), fill);
+  return bytes;
+}
+
+// The source record named SRCB given another id: its id is the record's
+// first word, before the number where the kind's record has one.
+std::vector<uint8_t> WithSourceId(std::vector<uint8_t> bytes, int version, uint16_t id) {
+  const std::string name = "SRCB";
+  const auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+  const size_t head = version == 4 ? 2 : 4;
+  if (at == bytes.end() || at - bytes.begin() < static_cast<std::ptrdiff_t>(head)) return {};
+  const size_t offset = static_cast<size_t>(at - bytes.begin()) - head;
+  bytes[offset] = static_cast<uint8_t>(id >> 8);
+  bytes[offset + 1] = static_cast<uint8_t>(id & 0xFF);
+  return bytes;
+}
+
+}  // namespace
+
+// A file whose records the reader would have to leave out is not installed:
+// 4,096 bytes of 0xFF over the head of a good file, a source record in the
+// middle given an id above the limit or one already read. As for a cut file
+// or one of another kind, the box names the file and what is wrong, and the
+// open model (with its unsaved third level) stays as it was, "*" included.
+// The good file loads as before.
+TEST(ScLoadFile, AFileWhoseRecordsTheReaderDropsIsRefusedAndTheModelKept) {
+  vktest::TempDir dir;
+  const auto damaged = [&](const std::string& name, const std::string& why) {
+    return "The configuration file [" + (dir / name).string() + "] " + why +
+           " The configuration in memory was not changed.";
+  };
+  const auto mismatch = [](int version) {
+    return std::string(version == 4   ? "The configuration file doesn't match with Tarvo-Lunet type."
+                       : version == 5 ? "The configuration file doesn't match with Melko type."
+                                      : "The configuration file doesn't match with Tovik type.");
+  };
+  struct Case {
+    int version;
+    std::string name;
+    std::vector<uint8_t> bytes;
+    std::string box;  // empty: loads
+  };
+  std::vector<Case> cases;
+  for (int version : {2, 3, 4, 5}) {
+    const std::string v = std::to_string(version);
+    UnitPair source(ClassOf(version));
+    source.pair->CreateConfiguration(version);
+    FillKind(*source.pair->GetConfiguration(), "GOOD", 2);
+    const std::vector<uint8_t> good = sctx::ImageOf(*source.pair->GetConfiguration());
+    ASSERT_FALSE(WithSourceId(good, version, 1).empty());
+    cases.push_back({version, "good" + v + ".cfg", good, ""});
+    cases.push_back({version, "garbff" + v + ".cfg", WithHead(good, 0xFF, 4096), "garbff"});
+    cases.push_back(
+        {version, "above" + v + ".cfg", WithSourceId(good, version, 0xFFFF),
+         damaged("above" + v + ".cfg", "could not be read whole: sources record with id 65535 (above the highest id " +
+                                           std::to_string(source.pair->GetConfiguration()->GetMaxSrcCount()) +
+                                           "). It is damaged or of another kind.")});
+    cases.push_back({version, "repeated" + v + ".cfg", WithSourceId(good, version, 1),
+                     damaged("repeated" + v + ".cfg",
+                             "could not be read whole: sources record with id 1 (id already read). It is damaged or "
+                             "of another kind.")});
+    // Cut inside the third variant's pictures, which its total announces.
+    std::vector<uint8_t> cut = good;
+    cut.resize(good.size() - 100);
+    cases.push_back({version, "cut" + v + ".cfg", cut,
+                     version == 3 ? damaged("cut3.cfg",
+                                            "could not be read whole: the touch data-key list and picture blocks "
+                                            "(they hold 2667 bytes where their total announces 2761). It is "
+                                            "damaged or of another kind.")
+                                  : mismatch(version)});
+  }
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const auto path = dir / k.name;
+    WriteFile(path, k.bytes, k.bytes.size());
+    UnitPair u(ClassOf(k.version));
+    u.pair->CreateConfiguration(k.version);
+    auto model = u.pair->GetConfiguration();
+    FillKind(*model, "OPEN", 3);  // LEVEL3 is not in any file
+    model->SetPathName("open.cfg");
+    model->SetModified(1);
+    const auto before = sctx::ImageOf(*model);
+    const size_t logBefore = vktest::LogText().size();
+
+    vktest::ScriptedUiServices ui;
+    vktest::ScopedUiServices uiScope(ui);
+    ui.QueueFile(path.string());
+    const int loaded = u.pair->LoadConfiguration();
+    const std::vector<std::string> boxes = ui.BoxTexts();
+    if (k.box.empty()) {
+      EXPECT_EQ(loaded, 1);
+      EXPECT_EQ(boxes, std::vector<std::string>{});
+      EXPECT_EQ(sctx::SystemNameOf(*model), "GOOD");
+      EXPECT_EQ(model->CfgGetLevelCount(), 2);
+      EXPECT_EQ(model->GetPathName(), path.string());
+      continue;
+    }
+    EXPECT_EQ(loaded, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    if (k.box == "garbff") {
+      // The first record the 0xFF bytes spoil is the first level's slot.
+      const std::string start = "The configuration file [" + path.string() +
+                                "] could not be read whole: levels record with id 65535 (above the highest id " +
+                                std::to_string(model->GetMaxLevelCount()) + "), and ";
+      EXPECT_EQ(boxes[0].rfind(start, 0), 0u) << boxes[0];
+      const std::string end = " more. It is damaged or of another kind. The configuration in memory was not changed.";
+      EXPECT_EQ(boxes[0].substr(boxes[0].size() - std::min(boxes[0].size(), end.size())), end) << boxes[0];
+    } else {
+      EXPECT_EQ(boxes[0], k.box);
+    }
+    ExpectProgramCaptions(ui);
+    EXPECT_EQ(sctx::ImageOf(*model), before);
+    EXPECT_EQ(sctx::SystemNameOf(*model), "OPEN");
+    EXPECT_EQ(model->CfgGetLevelCount(), 3) << "the unsaved level stays";
+    EXPECT_EQ(model->IsModified(), 1) << "the tab keeps its \"*\"";
+    EXPECT_EQ(model->GetPathName(), "open.cfg");
+    EXPECT_EQ(model->IsLoadedfromFile(), 0);
+    const std::string log = vktest::LogText().substr(logBefore);
+    EXPECT_EQ(log.find("Finished loading"), std::string::npos);
+  }
 }

@@ -82,7 +82,9 @@ TEST(OnlineUpdateUndo, AddedDestinationUndoneAndRedoneHasAllOutputsNumberZeroAnd
   }
 }
 
-TEST(OnlineUpdateUndo, RebuiltLevelIsRefusedByTheSecondVersionAndKeptByTheFirst) {
+// The model no longer refuses a level number 0 (files and imports may hold
+// one), so the second version keeps a rebuilt level as the first does.
+TEST(OnlineUpdateUndo, RebuiltLevelIsKeptWithLevelNumberZeroByBothVersions) {
   for (int version : {1, 2}) {
     SCOPED_TRACE(version);
     ModelPair p(version);
@@ -95,28 +97,21 @@ TEST(OnlineUpdateUndo, RebuiltLevelIsRefusedByTheSecondVersionAndKeptByTheFirst)
     deleted.InitDeleteItem(&level);
     COnlineUpdateLevItem added;
     added.InitAddItem(&level);
-    const bool accepted = version == 1;
     p.Model().SetModified(0);
-    EXPECT_EQ(deleted.UndoUpdate(p.Pair()), accepted);
+    EXPECT_TRUE(deleted.UndoUpdate(p.Pair()));
     p2_com_level_data now{};
-    EXPECT_EQ(p.Model().Config_Get_Level_ByID(3, &now), accepted ? 1 : 0);
-    if (accepted) {
-      auto expected = Record<p2_com_level_data>(3);
-      Put(expected.nickName, "AUD");
-      Put(expected.name, "Audio");
-      EXPECT_EQ(BytesOf(now), BytesOf(expected)) << "id, nickname and name only; level number 0";
-      ASSERT_TRUE(deleted.RedoUpdate(p.Pair()));
-    } else {
-      EXPECT_EQ(p.Model().IsModified(), 0) << "the model is unchanged";
-    }
-    EXPECT_EQ(added.RedoUpdate(p.Pair()), accepted);
-    EXPECT_EQ(p.Model().Config_Get_Level_ByID(3, &now), accepted ? 1 : 0);
-    if (accepted) {
-      EXPECT_EQ(+now.levelNumber, 0);
-      EXPECT_EQ(+now.numInputs, 8);
-      EXPECT_EQ(+now.extra50, 0);
-      EXPECT_EQ(+now.compCount, 0);
-    }
+    EXPECT_EQ(p.Model().Config_Get_Level_ByID(3, &now), 1);
+    auto expected = Record<p2_com_level_data>(3);
+    Put(expected.nickName, "AUD");
+    Put(expected.name, "Audio");
+    EXPECT_EQ(BytesOf(now), BytesOf(expected)) << "id, nickname and name only; level number 0";
+    ASSERT_TRUE(deleted.RedoUpdate(p.Pair()));
+    EXPECT_TRUE(added.RedoUpdate(p.Pair()));
+    EXPECT_EQ(p.Model().Config_Get_Level_ByID(3, &now), 1);
+    EXPECT_EQ(+now.levelNumber, 0);
+    EXPECT_EQ(+now.numInputs, 8);
+    EXPECT_EQ(+now.extra50, 0);
+    EXPECT_EQ(+now.compCount, 0);
     EXPECT_EQ(p.Model().Config_Get_Level_ByID(1, &now), 1);
   }
 }

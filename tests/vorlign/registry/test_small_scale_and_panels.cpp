@@ -283,6 +283,99 @@ TEST(OfflineController, EveryVariantSavesLoadsAndSavesAgainToTheSameBytes) {
   }
 }
 
+namespace {
+
+// What the pages add in each kind: two levels numbered as the level page
+// numbers new ones, sources with an input on each, a data-key list, a
+// salvo-key list and a level list of the kind's panel type, and a panel that
+// chooses them after it was added (the third variant: a Tapfield 72 panel
+// and list).
+void AddLevelsAndPanel(CSCCommonCfg& model, bool touch) {
+  for (const char* nick : {"LEVEL1", "LEVEL2"}) {
+    p2_com_level_data level{};
+    ASSERT_EQ(model.Config_Get_New_LevelID(level.id), 1);
+    level.levelNumber = model.Config_Get_New_LevelNumber(level.id);
+    PutText(level.name, nick);
+    PutText(level.nickName, nick);
+    level.numInputs = 16;
+    level.numOutputs = 8;
+    ASSERT_EQ(model.Config_Set_LevelData(&level), 0);
+  }
+  for (uint16_t id : {1, 2}) {
+    p2_com_source_data source{};
+    source.id = source.number = id;
+    PutText(source.name, id == 1 ? "CAM1" : "CAM2");
+    source.input[0] = id;
+    source.input[1] = static_cast<uint16_t>(id + 4);
+    ASSERT_EQ(model.Config_Set_SrcData(&source), 1);
+  }
+  const int32_t type = touch ? P2_PANEL_TAPFIELD72 : 29;
+  p2_com_data_key_list_data keys{};
+  keys.id = 1;
+  PutText(keys.name, "KEYS");
+  keys.panelType = type;
+  ASSERT_EQ(model.Config_Set_DataKeyListData(&keys), 1);
+  p2_salvo_key_list_data salvos{};
+  salvos.id = 1;
+  PutText(salvos.name, "SALVOS");
+  salvos.panelType = type;
+  ASSERT_EQ(model.Config_Set_SalvoKeyListData(&salvos), 1);
+  p2_com_level_list_data levels{};
+  levels.id = 1;
+  PutText(levels.name, "BOTH");
+  levels.flags[0] = levels.flags[1] = 1;
+  ASSERT_EQ(model.Config_Set_LevelListData(&levels), 1);
+  p2_com_panel_data panel{};
+  panel.id = 700;
+  PutText(panel.name, "DESK");
+  panel.panelType = type;
+  panel.requesterCode = 700;
+  panel.statusLevel = 2;
+  ASSERT_EQ(model.Config_Set_PanelData(&panel), 1);
+  panel.dataKeyListId = 1;
+  panel.salvoKeyListId = 1;
+  panel.levelListId = 1;
+  ASSERT_EQ(model.Config_Set_PanelData(&panel), 1);
+}
+
+}  // namespace
+
+// Each kind with two levels and a panel with its lists, saved, loaded and
+// saved again, gives the same bytes, and keeps both levels' numbers.
+TEST(OfflineController, TwoLevelsAndAPanelWithListsSaveLoadAndSaveToTheSameBytes) {
+  RegistryScope registry;
+  FakeManager ui{AllDeviceTypes()};
+  ScopedManager uiScope{*ui.manager};
+  ui.Ui(DeviceType::HASystemControllerVT)->appendToRegistry = true;
+  struct Case {
+    const char* kind;
+    int32_t entityClass;
+    int version;
+    bool third;
+  };
+  const Case cases[] = {{"Saltor3000", 4, 3, true}, {"Tarvo-Lunet", 9, 4, false}, {"Melko", 13, 5, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    auto vt = CreateOfflineController(c.entityClass, c.version, c.third);
+    ASSERT_NE(vt, nullptr);
+    auto model = vt->GetConfiguration();
+    ASSERT_NE(model, nullptr);
+    AddLevelsAndPanel(*model, c.third);
+    if (HasFailure()) return;
+    const std::vector<uint8_t> first = SaveModel(*model);
+    LoadModel(*model, first);
+    ASSERT_NE(model->Config_Get_Level(2), nullptr);
+    EXPECT_EQ(model->Config_Get_Level(1)->levelNumber, 1);
+    EXPECT_EQ(model->Config_Get_Level(2)->levelNumber, 2);
+    ASSERT_NE(model->Config_Get_Panel(700), nullptr);
+    EXPECT_EQ(model->Config_Get_Panel(700)->dataKeyListId, 1);
+    const std::vector<uint8_t> second = SaveModel(*model);
+    ASSERT_EQ(second.size(), first.size());
+    const auto differ = std::mismatch(first.begin(), first.end(), second.begin());
+    EXPECT_TRUE(differ.first == first.end()) << "first difference at byte " << (differ.first - first.begin());
+  }
+}
+
 // The third variant's new configuration holds exactly the five control
 // pictures a load inserts.
 TEST(OfflineController, NewThirdVariantHoldsTheControlPictures) {
