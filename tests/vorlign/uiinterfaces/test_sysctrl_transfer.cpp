@@ -647,6 +647,17 @@ TEST(SysCtrlTransfer, OfflinePairExchangesItsModelWithTheChosenPair) {
   EXPECT_STREQ(chosen.model->GetSystemParamData()->name, "EDITED OFFLINE");
   EXPECT_EQ(chosen.member->downloads, 1);
   EXPECT_EQ(env.frame.calls, std::vector<std::string>{"RefreshMenuTree"});
+  // A download that fails leaves the copy in the chosen pair's model: its
+  // open pages show the copy all the same.
+  chosen.member->downloadResult = 0;
+  sctx::Rename(*offlineModel, "EDITED AGAIN");
+  env.ui.Clear();
+  env.frame.calls.clear();
+  env.ui.QueueAnswer(IDYES);
+  EXPECT_TRUE(env.Offline().SendConfigurationToController(offline));
+  EXPECT_STREQ(chosen.model->GetSystemParamData()->name, "EDITED AGAIN");
+  EXPECT_EQ(chosen.member->downloads, 2);
+  EXPECT_EQ(env.frame.calls, std::vector<std::string>{"RefreshMenuTree"});
 
   // Types 4 and 5 choose Lunet and Saltor 1500 pairs.
   for (int version : {4, 5}) {
