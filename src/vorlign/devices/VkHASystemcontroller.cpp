@@ -473,7 +473,7 @@ CVkHASystemcontroller::KeptNotice CVkHASystemcontroller::KeepChangesOf(CSCCommon
     // The new model is empty: nothing of the controller's has been read yet.
     const std::string lead = "The system controller " + name +
                              " came back, and the configuration shown here has been set aside: the controller's "
-                             "configuration must be read again with \"Get from controller\" (opening one of its "
+                             "configuration must be read again with Get from controller (opening one of its "
                              "pages offers it too). ";
     const char* queue = old.IsOnlineUpdating() ? " The list of changes has been cleared." : "";
     const std::string what = unknown ? "The changes shown here (it had not answered Send Update, so whether it took "

@@ -104,7 +104,7 @@ constexpr const char* kStayAfterLoss =
     "over. If this controller comes back instead, the changes are kept in a file and its configuration must be read "
     "again.";
 constexpr const char* kDiscardedAfterLoss =
-    "The updated items have been discarded here; \"Get from controller\" shows whether the controller (or its "
+    "The updated items have been discarded here; Get from controller shows whether the controller (or its "
     "partner, if that has taken over) holds them.";
 
 }  // namespace

@@ -205,6 +205,8 @@ void CVkHASystemCtrlUIInterface::OnConfigurationChanged(const CVkDevicePtr& devi
     // What comes from the controller is no longer the file's.
     model->SetPathName("");
     model->SetLoadedFromFile(0);
+    // What a later discard goes back to.
+    pair->MarkControllerState();
     if (shown) {
       frame.ClearOnlineUpdates(small);
     } else {

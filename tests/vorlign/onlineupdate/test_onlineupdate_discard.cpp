@@ -586,7 +586,7 @@ TEST(OnlineUpdateDiscard, AConfigurationArrivingWhileTheDiscardsBoxIsOpenFindsTh
       {"the second refused", Peer::RefusesTheSecond, ""},
       {"the connection goes during the wait", Peer::DropsTheConnection,
        "The connection to the system controller went before it answered Send Update, so whether it took the "
-       "updated items is not known. The updated items have been discarded here; \"Get from controller\" shows "
+       "updated items is not known. The updated items have been discarded here; Get from controller shows "
        "whether the controller (or its partner, if that has taken over) holds them."},
   };
   for (const Case& k : cases) {

@@ -224,7 +224,7 @@ TEST(SysCtrlTransfer, AControllerBackWithItsOwnConfigurationKeepsTheReplacedChan
     ASSERT_EQ(boxes.size(), 1u);
     const std::string lead =
         "The system controller 10.0.0.21 came back, and the configuration shown here has been set aside: the "
-        "controller's configuration must be read again with \"Get from controller\" (opening one of its pages "
+        "controller's configuration must be read again with Get from controller (opening one of its pages "
         "offers it too). ";
     EXPECT_EQ(boxes[0].rfind(lead, 0), 0u) << boxes[0];
     EXPECT_EQ(boxes[0].find("The list of changes has been cleared.") != std::string::npos, c.online);
