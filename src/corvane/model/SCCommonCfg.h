@@ -157,6 +157,10 @@ class CSCCommonCfg {
   // that fails (short or unreadable stream) leaves the model exactly as it was
   // and lets the archive's exception through to the caller.
   virtual int Serialize(corvane::Archive& ar);
+  // Loads a whole stream in place of the database (what Serialize would add
+  // to is emptied first); a stream that cannot be read leaves the database as
+  // it was and lets the exception through. Serialize's result.
+  int LoadReplacing(corvane::Archive& ar);
   // The configuration file form in memory (a worker holds WorkerLock()).
   // Building it is no save: the modified mark that storing clears is put
   // back, also when storing throws. expectedSize reserves room for a form of
@@ -1011,8 +1015,10 @@ class CSCCommonCfg {
 
   // The digest of this model's image, kept with a fingerprint of everything
   // the image is built from: build (the image and its digest) runs again only
-  // when the fingerprint changed since, so no change can leave it stale,
-  // whichever path made it. False when build failed.
+  // when the fingerprint changed since, so no change of the model can leave
+  // it stale, whichever path made it. A variant whose image takes data from
+  // outside the model brings it into the model before it asks. False when
+  // build failed.
   bool KeptDigest(const std::function<bool(uint8_t*)>& build, uint8_t digest[16]);
   // Adds what the image is built from; a variant with more adds it too.
   class ContentHash {

@@ -41,6 +41,15 @@ int CSCCommonCfg::Serialize(Archive& ar) {
   return 0;
 }
 
+int CSCCommonCfg::LoadReplacing(Archive& ar) {
+  int result = 0;
+  LoadAtomically([&] {
+    db_.Clear();
+    result = Serialize(ar);
+  });
+  return result;
+}
+
 void CSCCommonCfg::LoadAtomically(const std::function<void()>& body) {
   loadDrops_ = {};
   Database original = std::move(db_);

@@ -749,6 +749,10 @@ std::unique_ptr<p2_configuration_3_0> CSystemCtrlConfig_V3::GetCfg() {
 }
 
 int CSystemCtrlConfig_V3::IsSignatureMatch(const p2_present_signature_data* signature) {
+  // The image carries the address of the member that reported last, which
+  // is not in the model until the image is built: taken in first, so the
+  // kept digest's fingerprint covers it.
+  if (signature && enableSysParam_ && enableNetSysParam_) RebuildNetworkFields();
   uint8_t digest[16];
   if (!signature || !KeptDigest([&](uint8_t* d) { return ImageDigest(GetCfg(), d); }, digest)) return 0;
   return SameDigest(digest, signature->digest) ? 1 : 0;

@@ -23,10 +23,12 @@ std::vector<std::string> DifferingSections(const SectionImages& a, const Section
 std::string JoinedNames(const std::vector<std::string>& names);
 
 // Writes the whole model as a configuration file into the folder, under a
-// name that says what it holds and when ("Unsent changes of <name> <time>.cfg",
-// a number added when taken). The model's modified mark and file name stay
-// as they were. The file's path, or empty after a failure, with the reason.
-std::filesystem::path KeepChanges(CSCCommonCfg& model, const std::filesystem::path& folder, const std::string& name,
-                                  std::string& error);
+// name that says what it holds and when ("<what> of <name> <time>.cfg", a
+// number added when taken; what: "Unsent changes", or "Unconfirmed changes"
+// when the controller may have taken them). The model's modified mark and
+// file name stay as they were. The file's path, or empty after a failure,
+// with the reason.
+std::filesystem::path KeepChanges(CSCCommonCfg& model, const std::filesystem::path& folder, const std::string& what,
+                                  const std::string& name, std::string& error);
 
 }  // namespace vkconfig

@@ -52,6 +52,10 @@ class IDeviceUiCalls {
   // A system-controller pair's model was replaced (UI thread): the pages open
   // on the pair are built again on the new one.
   virtual void ShowReplacedModel(const CVkDevicePtr& /*pair*/) {}
+  // The controller of a system-controller pair took a download of the whole
+  // model (UI thread): the pair's queued changes, stored ones and their redo
+  // go without being undone.
+  virtual void ConfigurationDownloaded(const CVkDevicePtr& /*pair*/) {}
 };
 
 // The calls in force (the headless default until one is installed).

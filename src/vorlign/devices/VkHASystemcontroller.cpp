@@ -464,23 +464,27 @@ CVkHASystemcontroller::KeptNotice CVkHASystemcontroller::KeepChangesOf(CSCCommon
   VK_TRY
     std::string name = GetIPAddress();
     if (name.empty()) name = GetAlias();
-    std::string error;
-    const std::filesystem::path kept =
-        vkconfig::KeepChanges(old, CVkWorkSpace::GetInstance()->GetCurRouterConfigPath(), name, error);
-    const std::string lead = "The system controller " + name +
-                             " came back with its own configuration, which has replaced the one shown here. ";
-    const char* queue = old.IsOnlineUpdating() ? " The list of changes has been cleared." : "";
     // Changes it may have committed are not named as unsent.
     const bool unknown = unknownOutcome_.lock().get() == &old;
+    const std::string kind = unknown ? "Unconfirmed changes" : "Unsent changes";
+    std::string error;
+    const std::filesystem::path kept =
+        vkconfig::KeepChanges(old, CVkWorkSpace::GetInstance()->GetCurRouterConfigPath(), kind, name, error);
+    // The new model is empty: nothing of the controller's has been read yet.
+    const std::string lead = "The system controller " + name +
+                             " came back, and the configuration shown here has been set aside: the controller's "
+                             "configuration must be read again with Get from controller (opening one of its "
+                             "pages offers it too). ";
+    const char* queue = old.IsOnlineUpdating() ? " The list of changes has been cleared." : "";
     const std::string what = unknown ? "The changes shown here (it had not answered Send Update, so whether it took "
                                        "them is not known)"
                                      : "Its changes that were not sent";
     if (kept.empty()) {
-      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Failed to keep the unsent changes of [%s]: %s", name.c_str(),
-                                        error.c_str());
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Failed to keep the %s changes of [%s]: %s",
+                                        unknown ? "unconfirmed" : "unsent", name.c_str(), error.c_str());
       return {lead + what + " could not be kept (" + error + ")." + queue, MB_OK | MB_ICONERROR};
     }
-    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Unsent changes of [%s] kept in %s", name.c_str(),
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "%s of [%s] kept in %s", kind.c_str(), name.c_str(),
                                       kept.string().c_str());
     return {lead + what + " have been kept in the file \"" + kept.string() + "\"; Load From File loads them." + queue,
             MB_OK | MB_ICONWARNING};
@@ -615,11 +619,12 @@ int CVkHASystemcontroller::InitializeConfiguration() {
 
 // --- configuration transfer --------------------------------------------------------------
 
+// The model is emptied only when the controller's configuration arrives and
+// is read in its place: an upload that fails or is cancelled leaves it as it was.
 int CVkHASystemcontroller::RequestConfiguration(int mode) {
   VK_TRY
     SystemControllerPtr active = GetActiveSystemController();
     if (!active) return 0;
-    if (ModelPtr model = GetConfiguration()) model->ClearData();
     return active->RequestConfiguration(mode);
   VK_CATCH_RETURN("CVkHASystemcontroller::RequestConfiguration()", 0)
 }
@@ -628,7 +633,6 @@ int CVkHASystemcontroller::RequestConfigNoDlg() {
   VK_TRY
     SystemControllerPtr active = GetActiveSystemController();
     if (!active) return 0;
-    if (ModelPtr model = GetConfiguration()) model->ClearData();
     return active->RequestConfigNoDlg();
   VK_CATCH_RETURN("CVkHASystemcontroller::RequestConfigNoDlg()", 0)
 }
@@ -641,7 +645,15 @@ int CVkHASystemcontroller::DownloadConfiguration() {
     model->SetDownloading(1);
     const int result = active->DownloadConfiguration();
     model->SetDownloading(0);
-    return result == 1 ? 1 : 0;
+    if (result != 1) return 0;
+    // The controller holds the whole model now, every queued change with it:
+    // none is left to send or to undo, whichever road the download took.
+    if (GetConfiguration() == model) {
+      MarkControllerState();
+      SetSendOutcomeUnknown(false);
+      DeviceUiCalls().ConfigurationDownloaded(weak_from_this().lock());
+    }
+    return 1;
   VK_CATCH_RETURN("CVkHASystemcontroller::DownloadConfiguration()", 0)
 }
 

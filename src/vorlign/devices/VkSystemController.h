@@ -232,6 +232,9 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
   // or the cancel event (may be null) is awaited, at most the transfer's
   // time-out (logged; uploadWait: the upload's in both directions). 1 when
   // the controller reported success.
+  // A cancelled upload, and one past its time-out, installs nothing: the
+  // controller's answer that comes afterwards is dropped (logged), until the
+  // next request; an answer already being read finishes first.
   int WaitForConfigTransfer(bool upload, platform::Event* cancel, bool uploadWait = false);
   // Waits of the transfer dialog (300,000 ms upload, 600,000 ms download).
   void SetTransferTimeouts(std::chrono::milliseconds upload, std::chrono::milliseconds download) {
@@ -438,6 +441,16 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
   std::array<uint8_t, kSfpStatusSize> sfpStatus_{};
   CMapIdToPtr<p2_present_subentity_status_data> subStatusMap_;
   intptr_t uploadingMarker_ = 0;  // guarded by the transfer lock
+  // Where the answer to the last Request bulk config stands: awaited, being
+  // read into the model, or given up by its wait (cancelled or past the
+  // time-out), which drops it when it comes.
+  enum class UploadAnswer : int32_t { None, Awaited, Reading, GivenUp };
+  std::atomic<UploadAnswer> uploadAnswer_{UploadAnswer::None};
+  // The wait gives the awaited answer up; false when it is being read (or
+  // read already): the wait goes on until that ends.
+  bool GiveUpUpload();
+  // True (and logged) when the bulk message must be dropped: its upload was given up.
+  bool DropsGivenUpAnswer(const char* message);
   mutable std::mutex transferLock_;
   std::atomic<int32_t> notificationsRegistered_{0};
   std::atomic<int32_t> subInfoRetryCount_{0};

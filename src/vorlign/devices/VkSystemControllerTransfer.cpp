@@ -64,6 +64,8 @@ int CVkSystemController::RequestConfiguration(int mode) {
 
 int CVkSystemController::RequestConfigNoDlg() {
   VK_TRY
+    // Its answer is wanted again, also after an upload given up.
+    uploadAnswer_ = UploadAnswer::Awaited;
     const uint8_t payload[2] = {0x01, 0x00};
     const int sent = SendPayload(P2Msg::RequestBulkConfig, payload, sizeof payload);
     transferProgress_ = 5;
@@ -71,8 +73,27 @@ int CVkSystemController::RequestConfigNoDlg() {
   VK_CATCH_RETURN("CVkSystemController::RequestConfigNoDlg()", 0)
 }
 
+bool CVkSystemController::GiveUpUpload() {
+  UploadAnswer state = uploadAnswer_.load();
+  while (state != UploadAnswer::Reading)
+    if (state == UploadAnswer::GivenUp || uploadAnswer_.compare_exchange_weak(state, UploadAnswer::GivenUp))
+      return true;
+  return false;
+}
+
+bool CVkSystemController::DropsGivenUpAnswer(const char* message) {
+  if (uploadAnswer_.load() != UploadAnswer::GivenUp) return false;
+  CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
+                                    "Upload Configuration: %s from controller [%s/%s] came after the upload was "
+                                    "cancelled or timed out; dropped.",
+                                    message, GetAlias().c_str(), GetIPAddress().c_str());
+  return true;
+}
+
 void CVkSystemController::HandleInitBulkConfig(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
   VK_TRY
+    // Not acknowledged: the controller sends no configuration for it.
+    if (DropsGivenUpAnswer("Init bulk config")) return;
     if (p == nullptr || n < 12 || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) {
       FailUpload();
       return;
@@ -100,6 +121,18 @@ void CVkSystemController::HandleInitBulkConfig(const P2MessageHeader&, const uin
 }
 
 void CVkSystemController::HandleTransmitBulkConfig(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
+  // From here the upload can no longer be given up: its wait sees it end.
+  UploadAnswer state = uploadAnswer_.load();
+  do {
+    if (state == UploadAnswer::GivenUp) {
+      DropsGivenUpAnswer("Transmit bulk config");
+      return;
+    }
+  } while (!uploadAnswer_.compare_exchange_weak(state, UploadAnswer::Reading));
+  struct Read {
+    std::atomic<UploadAnswer>& answer;
+    ~Read() { answer = UploadAnswer::None; }
+  } read{uploadAnswer_};
   VK_TRY
     if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return;
     transferProgress_ = 45;
@@ -155,7 +188,7 @@ void CVkSystemController::HandleTransmitBulkConfig(const P2MessageHeader&, const
     // error and leaves the model as it was.
     try {
       corvane::Archive ar(image);
-      model->Serialize(ar);
+      model->LoadReplacing(ar);
     } catch (const corvane::ArchiveException&) {
       EventLog("Upload Configuration Error: The configuration received is incomplete.");
       FailUpload();
@@ -324,7 +357,14 @@ int CVkSystemController::WaitForConfigTransfer(bool upload, platform::Event* can
           ended = true;
           break;
         }
-        if (cancel->IsSet()) {
+        // An answer being read is let finish: the model is never left half
+        // replaced behind a cancelled upload.
+        if (cancel->IsSet() && (!upload || GiveUpUpload())) {
+          // Read just before the cancel took: it ended.
+          if (upload && done.IsSet()) {
+            ended = true;
+            break;
+          }
           cancel->Reset();
           transferResult_ = 0;
           if (upload) SetUploadingConfigure(0);
@@ -333,6 +373,9 @@ int CVkSystemController::WaitForConfigTransfer(bool upload, platform::Event* can
         if (std::chrono::steady_clock::now() >= deadline) break;
       }
     }
+    // Past the time-out, as for a cancel.
+    while (!ended && upload && !GiveUpUpload()) ended = done.Wait(10);
+    if (!ended && upload && done.IsSet()) ended = true;
     if (!ended) {
       CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
                                         upload ? "Time out when initializing configuration information from [%s]"

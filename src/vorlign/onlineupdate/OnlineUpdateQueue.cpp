@@ -96,7 +96,16 @@ constexpr const char* kNotAnsweredYet =
 constexpr const char* kConnectionLost =
     "The connection to the system controller went before it answered Send Update, so whether it took the updated "
     "items is not known.";
-constexpr const char* kShownOnReturn = "When it comes back, the configuration it holds is shown.";
+// What the program does next: the rows are sent again by Send Update (to the
+// partner when it took over, which keeps the model); a controller that comes
+// back itself gets a new, empty model.
+constexpr const char* kStayAfterLoss =
+    "The updated items stay in the list: Send Update sends them again, to the partner controller if it has taken "
+    "over. If this controller comes back instead, the changes are kept in a file and its configuration must be read "
+    "again.";
+constexpr const char* kDiscardedAfterLoss =
+    "The updated items have been discarded here; Get from controller shows whether the controller (or its "
+    "partner, if that has taken over) holds them.";
 
 }  // namespace
 
@@ -703,11 +712,9 @@ void COnlineUpdateQueue::OnDelivery(bool delivered, bool commitRefused, const st
       if (pair && batch != 0) pair->SetSendOutcomeUnknown(true);
       const std::string lost = std::string(kConnectionLost) + " ";
       if (discardWaiting_)
-        discardNotice_ = {lost + "The updated items have been discarded here. " + kShownOnReturn,
-                          MB_OK | MB_ICONWARNING};
+        discardNotice_ = {lost + kDiscardedAfterLoss, MB_OK | MB_ICONWARNING};
       else
-        view_->MessageBox(lost + "The updated items stay in the list. " + kShownOnReturn, "Vorlign",
-                          MB_OK | MB_ICONWARNING);
+        view_->MessageBox(lost + kStayAfterLoss, "Vorlign", MB_OK | MB_ICONWARNING);
       return;
     }
     if (pair) pair->SetSendOutcomeUnknown(false);

@@ -62,6 +62,10 @@ void CUiInterfaceCalls::OnlineUpdateModelReplaced(const CVkDevicePtr& pair, bool
   CVkHASystemCtrlUIInterface::EndOnlineUpdateOfReplacedModel(std::dynamic_pointer_cast<CVkHASystemcontroller>(pair));
 }
 
+void CUiInterfaceCalls::ConfigurationDownloaded(const CVkDevicePtr& pair) {
+  CVkHASystemCtrlUIInterface::DropChangesTakenByDownload(std::dynamic_pointer_cast<CVkHASystemcontroller>(pair));
+}
+
 void CUiInterfaceCalls::ShowReplacedModel(const CVkDevicePtr& pair) {
   IMainFrameOperations& frame = MainFrameOperations();
   if (platform::HWND child = frame.GetDeviceChildFrame(pair)) frame.RefreshMenuTree(child);

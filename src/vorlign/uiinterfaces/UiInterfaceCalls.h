@@ -21,5 +21,6 @@ class CUiInterfaceCalls : public IDeviceUiCalls {
   bool IsDeviceDownloading(int port, const CVkDevicePtr& device) override;
   platform::HWND GetBremtDownloadDlgByPort(int port, const CVkDevicePtr& device) override;
   void OnlineUpdateModelReplaced(const CVkDevicePtr& pair, bool hadChanges) override;
+  void ConfigurationDownloaded(const CVkDevicePtr& pair) override;
   void ShowReplacedModel(const CVkDevicePtr& pair) override;
 };

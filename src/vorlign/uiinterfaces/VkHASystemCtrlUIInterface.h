@@ -100,6 +100,10 @@ class CVkHASystemCtrlUIInterface : public CVkP2HADeviceUIInterface {
   // changes go without being undone (from the pane when the pair's view is
   // the active one, else from the pair's stored lists) and the pane is hidden.
   static void EndOnlineUpdateOfReplacedModel(const std::shared_ptr<CVkHASystemcontroller>& pair);
+  // The pair's controller took a download of the whole model: the queued
+  // changes (the pane's when the pair's view is the active one), the stored
+  // ones and their redo go without being undone; online update goes on.
+  static void DropChangesTakenByDownload(const std::shared_ptr<CVkHASystemcontroller>& pair);
 
  protected:
   // The texts a refused or confirmed command shows name the controller by

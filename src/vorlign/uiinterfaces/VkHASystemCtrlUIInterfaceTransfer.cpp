@@ -201,18 +201,23 @@ void CVkHASystemCtrlUIInterface::OnConfigurationChanged(const CVkDevicePtr& devi
   const bool small = UsesSmallScalePane(*pair);
   IMainFrameOperations& frame = MainFrameOperations();
   const bool shown = frame.IsActiveDeviceChildFrame(pair);
-  if (Box(question, MB_YESNO | MB_ICONWARNING) == IDYES) {
+  if (Box(question, MB_YESNO | MB_ICONWARNING) == IDYES && pair->RequestConfiguration(1) != 0) {
     // What comes from the controller is no longer the file's.
     model->SetPathName("");
     model->SetLoadedFromFile(0);
-    pair->RequestConfiguration(1);
+    // What a later discard goes back to.
+    pair->MarkControllerState();
     if (shown) {
       frame.ClearOnlineUpdates(small);
     } else {
       pair->ClearStoredUpdateStacks();
     }
+    // The open pages show what came.
+    if (platform::HWND child = frame.GetDeviceChildFrame(pair)) frame.RefreshMenuTree(child);
     return;
   }
+  // No, or an upload that failed or was cancelled (the model stays as it
+  // was, which the controller no longer holds): online update ends.
   model->SetOnlineUpdating(0);
   if (shown) {
     frame.ClearOnlineUpdates(small);
@@ -231,6 +236,15 @@ void CVkHASystemCtrlUIInterface::EndOnlineUpdateOfReplacedModel(const std::share
     }
     pair->ClearStoredUpdateStacks();
   VK_CATCH_VOID("CVkHASystemCtrlUIInterface::EndOnlineUpdateOfReplacedModel()")
+}
+
+void CVkHASystemCtrlUIInterface::DropChangesTakenByDownload(const std::shared_ptr<CVkHASystemcontroller>& pair) {
+  VK_TRY
+    if (!pair) return;
+    if (HasMainFrame() && MainFrameOperations().IsActiveDeviceChildFrame(pair))
+      MainFrameOperations().ClearOnlineUpdates(UsesSmallScalePane(*pair));
+    pair->ClearStoredUpdateStacks();
+  VK_CATCH_VOID("CVkHASystemCtrlUIInterface::DropChangesTakenByDownload()")
 }
 
 int CVkHASystemCtrlUIInterface::GetConfigurationState(const CVkDevicePtr& device) {
@@ -257,11 +271,13 @@ bool CVkHASystemCtrlUIInterface::UploadConfiguration(const CVkDevicePtr& device)
   } else if (Box(kOverwriteOnUpload, MB_YESNO | MB_ICONWARNING) != IDYES) {
     return false;
   }
+  // A failed or cancelled upload leaves the model, its file and its mark as they were.
+  if (pair->RequestConfiguration(1) == 0) return false;
   if (model) {
     model->SetPathName("");
     model->SetLoadedFromFile(0);
   }
-  return pair->RequestConfiguration(1) != 0;
+  return true;
 }
 
 bool CVkHASystemCtrlUIInterface::SaveConfigurationToFile(const CVkDevicePtr& device) {

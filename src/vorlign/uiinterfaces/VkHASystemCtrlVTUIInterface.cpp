@@ -121,6 +121,8 @@ bool CVkHASystemCtrlVTUIInterface::SendConfigurationToController(const CVkDevice
     return false;
   target->ClearData();
   target->CopyFrom(source.get(), 1);
-  if (chosen->DownloadConfiguration() != 0) RefreshOpenView(chosen);
+  chosen->DownloadConfiguration();
+  // Its open pages show the copy, also when the download failed.
+  RefreshOpenView(chosen);
   return true;
 }

@@ -15,7 +15,9 @@
 #include "corvane/model/ITextBitmapRenderer.h"
 #include "corvane/model/MD5Digest.h"
 #include "corvane/model/SystemCtrlConfig_V3.h"
+#include "StatusFakes.h"
 #include "platform/ByteOrder.h"
+#include "vkshared/P2MessageType.h"
 
 using cfgtest::Add;
 using cfgtest::Put;
@@ -752,6 +754,74 @@ TEST_F(VariantV3File, TheControllersAddressIsRebuiltFromItsDevice) {
   cfg.SerializePanelNetInfo(ar, &in);
   EXPECT_EQ(std::memcmp(in.gateway, gatewayOut, sizeof gatewayOut), 0);
   EXPECT_EQ(+in.value32, 0x0A0B0C0Du);
+}
+
+// A switch-over of the pair: the member that reports last gives the image its
+// address, mask and gateway. A signature check after the switch compares
+// against the image of now, although two checks before it kept the digest of
+// the image with the first member's address.
+TEST_F(VariantV3File, TheSignatureCheckAfterASwitchOverUsesTheAddressOfTheMemberThatReportedLast) {
+  // The members are told apart by the opaque device object they give.
+  struct Member : statustest::FakeDevice {
+    explicit Member(int& tag) : object(reinterpret_cast<CVkSystemController*>(&tag)) {}
+    CVkSystemController* GetStatusDeviceObject() override { return object; }
+    CVkSystemController* object;
+  };
+  int firstTag = 0;
+  int secondTag = 0;
+  Member first(firstTag);
+  Member second(secondTag);
+  struct Reader : CSystemCtrlConfig_V3::IControllerNetworkReader {
+    CVkSystemController* first = nullptr;
+    bool ReadControllerNetwork(CVkSystemController* device, CSystemCtrlConfig_V3::ControllerNetwork& out) override {
+      out.address = device == first ? "10.0.0.20" : "10.0.0.21";
+      out.subnetMask = "255.255.255.0";
+      out.gateway = "10.0.0.1";
+      return true;
+    }
+  } reader;
+  reader.first = first.object;
+  CSystemCtrlConfig_V3::SetControllerNetworkReader(&reader);
+  struct Uninstall {
+    ~Uninstall() { CSystemCtrlConfig_V3::SetControllerNetworkReader(nullptr); }
+  } uninstall;
+
+  // A status message of one destination (all zero: it names none).
+  std::vector<uint8_t> status(sizeof(p2_com_present_dest_status_data), 0);
+  protocol2_com_data message{status.data(), status.size()};
+  auto Digest = [](CSystemCtrlConfig_V3& cfg) {
+    p2_present_signature_data s{};
+    auto image = cfg.GetCfg();
+    MD5Digest(image.get(), sizeof *image, s.digest);
+    return s;
+  };
+
+  struct Case {
+    const char* name;
+    const char* controllersSecondSource;
+    int match;
+  };
+  for (const Case& c :
+       {Case{"the controller holds the same model", "Camera two", 1}, Case{"one source name differs", "Camera 2", 0}}) {
+    SCOPED_TRACE(c.name);
+    V3FileCfg cfg;
+    BuildTouchModel(cfg);
+    cfg.HandleConfigParams(&first, P2Msg::PresentDestStat, &message);
+    const p2_present_signature_data before = Digest(cfg);
+    EXPECT_EQ(cfg.IsSignatureMatch(&before), 1);
+    EXPECT_EQ(cfg.IsSignatureMatch(&before), 1);
+
+    cfg.HandleConfigParams(&second, P2Msg::PresentDestStat, &message);
+    V3FileCfg controller;
+    BuildTouchModel(controller);
+    Put(controller.GetSourcesInfo().back()->name, c.controllersSecondSource);
+    controller.HandleConfigParams(&second, P2Msg::PresentDestStat, &message);
+    const p2_present_signature_data now = Digest(controller);
+    ASSERT_NE(std::memcmp(before.digest, now.digest, 16), 0) << "the address must show in the image";
+
+    EXPECT_EQ(cfg.IsSignatureMatch(&now), c.match);
+    EXPECT_EQ(cfg.IsSignatureMatch(&before), 0) << "the first member's image is gone";
+  }
 }
 
 TEST_F(VariantV3File, CompareAndCreation) {

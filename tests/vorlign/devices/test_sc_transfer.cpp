@@ -131,6 +131,115 @@ TEST(ScTransfer, UploadedSecondVersionConfigurationLandsInTheModelWithTheControl
   EXPECT_EQ(services.calls, std::vector<std::string>{"upload shown OK"});
 }
 
+namespace {
+
+// The upload's progress display as the user leaves it: Cancel pressed once
+// the controller has the request, or (without a cancel) waited out.
+class GivingUpServices : public HeadlessDeviceServices {
+ public:
+  explicit GivingUpServices(ScriptedP2Peer& device) : device_(device) {}
+  enum class Wait { Cancel, TimeOut, ToTheEnd } wait = Wait::Cancel;
+  int RunConfigTransfer(const std::shared_ptr<CVkSystemController>& controller, bool upload, bool) override {
+    if (!upload || !controller) return IDCANCEL;
+    ++requests_;
+    if (wait != Wait::Cancel) return controller->WaitForConfigTransfer(true, nullptr) == 1 ? IDOK : IDCANCEL;
+    device_.AwaitFrames(SCMsg::RequestBulkConfig, requests_);
+    platform::Event cancel(true, true);
+    return controller->WaitForConfigTransfer(true, &cancel) == 1 ? IDOK : IDCANCEL;
+  }
+
+ private:
+  ScriptedP2Peer& device_;
+  size_t requests_ = 0;
+};
+
+}  // namespace
+
+// Get from controller given up while the controller holds its answer (the
+// user's Cancel, or the wait's time-out): nothing is installed. The model
+// keeps its content and its modified mark, and the answer that comes
+// afterwards is logged and dropped, neither acknowledged nor read. The next
+// request takes its answer as ever.
+TEST(ScTransfer, AnUploadGivenUpInstallsNothingAndDropsTheAnswerThatComesLater) {
+  for (const auto wait : {GivingUpServices::Wait::Cancel, GivingUpServices::Wait::TimeOut}) {
+    SCOPED_TRACE(wait == GivingUpServices::Wait::Cancel ? "cancelled" : "past the time-out");
+    sctx::RecordingUi ui;
+    vktest::ScopedUiServices uiScope(ui);
+    vktest::MainFrameRecorder frame;
+    // Holds its answer to Request bulk config; sends the block once its
+    // announcement is acknowledged.
+    PeerBytes block;
+    ScriptedP2Peer device(WithTransfer([&block](const ScriptedP2Peer::Frame& f, std::vector<PeerBytes>& out) {
+      if (f.type == SCMsg::RequestBulkConfig) return true;
+      if (f.type != SCMsg::Ack || platform::GetBE32(f.payload.data()) != SCMsg::InitBulkConfig) return false;
+      out.push_back(PeerFrame(SCMsg::TransmitBulkConfig, block));
+      return true;
+    }));
+    GivingUpServices services(device);
+    services.wait = wait;
+    SetDeviceServices(&services);
+    NetworkPair n(device, 4, "SC-1", "10.0.0.21");
+    auto model = StartUp(n, frame);
+    ASSERT_TRUE(dynamic_cast<CSystemCtrlConfig_V2*>(model.get()));
+    vktest::UiThreadExecutor window;
+
+    CSystemCtrlConfig_V2 controllers;
+    controllers.CopyFrom(model.get(), 1);
+    sctx::Rename(controllers, "ON THE CONTROLLER");
+    const std::vector<uint8_t> image = sctx::ImageOf(controllers);
+    block = sctx::Compress(image);
+    const PeerBytes announce = PeerFrame(
+        SCMsg::InitBulkConfig,
+        sctx::InitPayload(static_cast<uint32_t>(block.size()), static_cast<uint32_t>(image.size()), sctx::Crc(image)));
+    sctx::Rename(*model, "EDITED HERE");
+    model->SetModified(1);
+    if (wait == GivingUpServices::Wait::TimeOut)
+      n.member->SetTransferTimeouts(std::chrono::milliseconds(30), std::chrono::milliseconds(30));
+    vktest::FreshLog();
+
+    EXPECT_EQ(n.pair->RequestConfiguration(1), 0);
+    EXPECT_EQ(device.Count(SCMsg::RequestBulkConfig), 1u);
+    EXPECT_EQ(sctx::SystemNameOf(*model), "EDITED HERE");
+    EXPECT_EQ(model->IsModified(), 1);
+    EXPECT_EQ(n.member->GetTransferResult(), 0);
+    EXPECT_EQ(n.member->IsUploadingConfigure(), 0);
+
+    // The answer comes: announcement and block.
+    device.Push(announce);
+    device.Push(PeerFrame(SCMsg::TransmitBulkConfig, block));
+    const std::string dropped = " from controller [" + n.member->GetAlias() +
+                                "/10.0.0.21] came after the upload was cancelled or timed out; dropped.";
+    vktest::Eventually([&] { return vktest::LogOccurrences(dropped) == 2; });
+    EXPECT_EQ(vktest::LogOccurrences("Upload Configuration: Init bulk config" + dropped), 1u);
+    EXPECT_EQ(vktest::LogOccurrences("Upload Configuration: Transmit bulk config" + dropped), 1u);
+    EXPECT_EQ(vktest::LogOccurrences("Finished uploading configuration"), 0u);
+    window.Drain();
+    EXPECT_EQ(sctx::SystemNameOf(*model), "EDITED HERE");
+    EXPECT_EQ(model->IsModified(), 1);
+    size_t acknowledged = 0;
+    for (const auto& f : device.Frames())
+      acknowledged += f.type == SCMsg::Ack && platform::GetBE32(f.payload.data()) == SCMsg::InitBulkConfig;
+    EXPECT_EQ(acknowledged, 0u) << "the announcement of a dropped answer is not acknowledged";
+
+    // Asked again, its answer is taken.
+    n.member->SetTransferTimeouts(std::chrono::minutes(5), std::chrono::minutes(10));
+    services.wait = GivingUpServices::Wait::ToTheEnd;
+    device.SetScript(WithTransfer([&](const ScriptedP2Peer::Frame& f, std::vector<PeerBytes>& out) {
+      if (f.type == SCMsg::RequestBulkConfig) {
+        out.push_back(announce);
+        return true;
+      }
+      if (f.type != SCMsg::Ack || platform::GetBE32(f.payload.data()) != SCMsg::InitBulkConfig) return false;
+      out.push_back(PeerFrame(SCMsg::TransmitBulkConfig, block));
+      return true;
+    }));
+    EXPECT_EQ(n.pair->RequestConfiguration(1), 1);
+    EXPECT_EQ(sctx::SystemNameOf(*model), "ON THE CONTROLLER");
+    EXPECT_EQ(model->IsModified(), 0);
+    SetDeviceServices(nullptr);
+  }
+}
+
 TEST(ScTransfer, DownloadSendsTheCompressedBlockWithItsSizesAndCrc) {
   sctx::RecordingUi ui;
   vktest::ScopedUiServices uiScope(ui);

@@ -3,7 +3,8 @@
 // outcome (which the window thread runs only when it is pumped, here by the
 // wait), undoes only what the controller did not take, and the model ends
 // at the controller's state, unmodified, without a box that names a change
-// the controller took. Level updates against a scripted controller on
+// the controller took; after the close question's download nothing is left
+// to send or undo. Level updates against a scripted controller on
 // 127.0.0.1, switched on and off through the pair's own UI.
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "TestSupport.h"
 #include "platform/Clock.h"
 #include "vorlign/onlineupdate/OnlineUpdateLevItem.h"
+#include "vorlign/uiinterfaces/UiInterfaceCalls.h"
 #include "vorlign/uiinterfaces/VkHASystemCtrlUIInterface.h"
 
 namespace onlineupdate_discard {
@@ -47,6 +49,12 @@ class PaneFrame : public FrameFake {
     return true;
   }
   void ShowOnlineUpdatePane(bool show, bool) override { calls.push_back(show ? "Show" : "Hide"); }
+  // Whether the pair's view is the selected tab.
+  bool shown = false;
+  bool IsActiveDeviceChildFrame(const CVkDevicePtr&) override { return shown; }
+  void StoreOnlineUpdateStacks(OnlineUpdateItemStack& redo, OnlineUpdateItemStack& undo, bool) override {
+    pane->StoreUpdateStacks(redo, undo);
+  }
 };
 
 // A controller that answers each "Set level" in turn: Ack, or Nak for the
@@ -384,8 +392,9 @@ const std::string kNotAnswered =
     "they stay in the list until its answer comes.";
 const std::string kLost =
     "The connection to the system controller went before it answered Send Update, so whether it took the updated "
-    "items is not known. The updated items stay in the list. When it comes back, the configuration it holds is "
-    "shown.";
+    "items is not known. The updated items stay in the list: Send Update sends them again, to the partner "
+    "controller if it has taken over. If this controller comes back instead, the changes are kept in a file "
+    "and its configuration must be read again.";
 const std::string kNothingSentTwice =
     "The system controller has not answered the last Send Update yet: nothing is sent until its answer has come.";
 const std::string kKeptUnknown =
@@ -577,8 +586,8 @@ TEST(OnlineUpdateDiscard, AConfigurationArrivingWhileTheDiscardsBoxIsOpenFindsTh
       {"the second refused", Peer::RefusesTheSecond, ""},
       {"the connection goes during the wait", Peer::DropsTheConnection,
        "The connection to the system controller went before it answered Send Update, so whether it took the "
-       "updated items is not known. The updated items have been discarded here. When it comes back, the "
-       "configuration it holds is shown."},
+       "updated items is not known. The updated items have been discarded here; Get from controller shows "
+       "whether the controller (or its partner, if that has taken over) holds them."},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -714,6 +723,105 @@ TEST(OnlineUpdateDiscard, AClosingViewWaitsForTheAnswerAndNeverSendsTheChangesAS
       EXPECT_TRUE(c.pairs.CheckForChangedConfiguration(c.n.pair));
       EXPECT_EQ(c.view.waits.size(), 1u);
     }
+  }
+}
+
+namespace {
+
+// The commit answered in time, and both messages of a download acknowledged.
+vktest::ScriptedP2Peer::Script TakingDownloads() {
+  auto base = AnsweringTheCommit(Answer::InTime);
+  return [base](const vktest::ScriptedP2Peer::Frame& f) -> std::vector<vktest::PeerBytes> {
+    if (f.type == SCMsg::InitBulkConfig || f.type == SCMsg::TransmitBulkConfig)
+      return {vktest::PeerFrame(SCMsg::Ack, vktest::PeerWords32({f.type}))};
+    return base(f);
+  };
+}
+
+}  // namespace
+
+// Yes to the close question in online update downloads the whole
+// configuration: once the controller has taken it, every change is its own,
+// so the queue, the changes stored with the pair and the redo stack go,
+// whether the pair's view was shown or not and also after a send whose
+// answer was awaited. Nothing is sent again, and switching online update off
+// afterwards undoes nothing and says nothing.
+TEST(OnlineUpdateDiscard, TheCloseQuestionsDownloadLeavesNothingToSendOrUndo) {
+  struct Case {
+    const char* what;
+    bool shown;      // the pair's view is the selected tab: the rows are in the pane
+    bool sentFirst;  // level 1 went with a Send Update whose answer was awaited
+  };
+  const Case cases[] = {
+      {"queued in the view shown", true, false},
+      {"stored with the pair while another view is shown", false, false},
+      {"after a send whose answer was awaited", true, true},
+  };
+  const std::string send =
+      "The Configuration for the System Controller 10.0.0.21 has been Changed. Send it to the Board?";
+  // The program's calls from the devices up to the UI interfaces.
+  CUiInterfaceCalls calls;
+  SetDeviceUiCalls(&calls);
+  struct Uninstall {
+    ~Uninstall() { SetDeviceUiCalls(nullptr); }
+  } uninstall;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Discarding c(3);
+    ASSERT_NE(c.model, nullptr);
+    c.device.SetScript(TakingDownloads());
+    c.paneFrame.shown = k.shown;
+    ASSERT_TRUE(c.Toggle());
+    if (k.sentFirst) {
+      c.Rename(1);
+      c.q.OnSendUpdate();
+      c.device.AwaitFrames(kCommit, 1);
+      c.Settle(c.q);
+      ASSERT_TRUE(c.q.IsEmpty());
+    }
+    c.Rename(2);
+    c.Rename(3);
+    c.q.OnUndoUpdate();  // level 3 waits for Redo
+    ASSERT_EQ(c.Name(3), Old(3));
+    ASSERT_EQ(c.q.RedoStack().size(), 1u);
+    if (!k.shown) {
+      c.pairs.DeactivateOnlineUpdate(c.n.pair);
+      ASSERT_EQ(c.n.pair->GetSavedUndoStack().size(), 1u);
+      ASSERT_EQ(c.n.pair->GetSavedRedoStack().size(), 1u);
+    }
+    const size_t setsBefore = c.device.Count(kSetLevel);
+
+    c.ui.QueueAnswer(IDYES);
+    EXPECT_TRUE(c.pairs.CheckForChangedConfiguration(c.n.pair));
+    EXPECT_EQ(c.ui.BoxTexts(), std::vector<std::string>{send});
+    EXPECT_EQ(c.device.Count(SCMsg::InitBulkConfig), 1u);
+    EXPECT_EQ(c.device.Count(SCMsg::TransmitBulkConfig), 1u);
+    EXPECT_TRUE(c.q.IsEmpty());
+    EXPECT_TRUE(c.q.RedoStack().empty());
+    EXPECT_TRUE(c.n.pair->GetSavedUndoStack().empty());
+    EXPECT_TRUE(c.n.pair->GetSavedRedoStack().empty());
+    EXPECT_EQ(c.model->IsModified(), 0);
+    EXPECT_EQ(c.model->IsOnlineUpdating(), 1);
+
+    // Back in the view: Send Update has nothing to send.
+    if (!k.shown) c.pairs.ActivateOnlineUpdate(c.n.pair);
+    EXPECT_TRUE(c.q.IsEmpty());
+    c.q.OnSendUpdate();
+    EXPECT_EQ(c.device.Count(kSetLevel), setsBefore);
+    EXPECT_EQ(c.device.Count(kCommit), k.sentFirst ? 1u : 0u);
+
+    // Off: nothing is undone, nothing asked or told.
+    EXPECT_TRUE(c.Toggle());
+    EXPECT_EQ(c.model->IsOnlineUpdating(), 0);
+    EXPECT_TRUE(c.view.prompts.empty());
+    EXPECT_TRUE(c.QueueBoxes().empty());
+    EXPECT_EQ(c.ui.BoxTexts().size(), 1u);
+    if (k.sentFirst) {
+      EXPECT_EQ(c.Name(1), New(1));
+    }
+    EXPECT_EQ(c.Name(2), New(2));
+    EXPECT_EQ(c.Name(3), Old(3));
+    EXPECT_EQ(c.model->IsModified(), 0);
   }
 }
 

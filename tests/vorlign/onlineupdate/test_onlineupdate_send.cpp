@@ -257,8 +257,9 @@ std::filesystem::path NamedFile(const std::string& text) {
 const std::string kFailed = "Failed to send the updated items.";
 const std::string kLost =
     "The connection to the system controller went before it answered Send Update, so whether it took the updated "
-    "items is not known. The updated items stay in the list. When it comes back, the configuration it holds is "
-    "shown.";
+    "items is not known. The updated items stay in the list: Send Update sends them again, to the partner "
+    "controller if it has taken over. If this controller comes back instead, the changes are kept in a file "
+    "and its configuration must be read again.";
 
 p2_com_level_data EditedLevel() {
   auto r = outest::Record<p2_com_level_data>(7);
@@ -415,7 +416,10 @@ TEST(OnlineUpdateSend, ABatchCountsAsSentOnlyOnceTheControllerShowsItReadTheComm
     const std::filesystem::path kept = NamedFile(boxes[0]);
     EXPECT_EQ(kept.parent_path(), CVkWorkSpace::GetInstance()->GetCurRouterConfigPath()) << boxes[0];
     EXPECT_NE(boxes[0].find("The list of changes has been cleared."), std::string::npos);
-    EXPECT_NE(vktest::LogLineWith("Unsent changes of [10.0.0.21] kept in " + kept.string()), "");
+    // Changes the controller may have taken are not named unsent, in the file's name either.
+    const std::string kind = maybeRead ? "Unconfirmed changes of " : "Unsent changes of ";
+    EXPECT_EQ(kept.filename().string().rfind(kind + "10.0.0.21 ", 0), 0u) << kept;
+    EXPECT_NE(vktest::LogLineWith(kind + "[10.0.0.21] kept in " + kept.string()), "");
     auto loaded = CSCCommonCfg::CreateConfiguration(SC_CONFIGURE_V2, nullptr);
     {
       corvane::Archive ar(kept, corvane::Archive::load);

@@ -19,10 +19,11 @@ using namespace sctui;
 // A member whose transfers answer as the test says, without a controller.
 class ScriptedTransfers : public CVkSystemController {
  public:
-  // The upload fills the pair's model (emptied before) with the controller's.
+  // An upload that succeeds fills the pair's model with the controller's; one
+  // that fails (or is cancelled) leaves it alone.
   int RequestConfiguration(int) override {
     ++requests;
-    if (auto model = GetConfiguration()) sctx::Rename(*model, "ON THE CONTROLLER");
+    if (auto model = GetConfiguration(); model && requestResult == 1) sctx::Rename(*model, "ON THE CONTROLLER");
     return requestResult;
   }
   int DownloadConfiguration() override {
@@ -222,8 +223,9 @@ TEST(SysCtrlTransfer, AControllerBackWithItsOwnConfigurationKeepsTheReplacedChan
     }
     ASSERT_EQ(boxes.size(), 1u);
     const std::string lead =
-        "The system controller 10.0.0.21 came back with its own configuration, which has replaced the one shown "
-        "here. ";
+        "The system controller 10.0.0.21 came back, and the configuration shown here has been set aside: the "
+        "controller's configuration must be read again with Get from controller (opening one of its pages "
+        "offers it too). ";
     EXPECT_EQ(boxes[0].rfind(lead, 0), 0u) << boxes[0];
     EXPECT_EQ(boxes[0].find("The list of changes has been cleared.") != std::string::npos, c.online);
     if (!c.folderWritable) {
@@ -284,18 +286,26 @@ TEST(SysCtrlTransfer, ActivationHandsTheStoredItemsBackOldestFirst) {
   EXPECT_TRUE(env.frame.pane.added.empty());
 }
 
+// Yes takes the controller's configuration, and the open pages show it; an
+// upload that fails or is cancelled leaves the model as it was, which the
+// controller no longer holds, so online update ends as on No.
 TEST(SysCtrlTransfer, ChangedOnTheController) {
   struct Case {
-    bool yes, activeTab;
-  } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    bool yes, activeTab, uploads;
+  } cases[] = {{true, true, true},   {true, false, true},  {true, true, false},
+               {true, false, false}, {false, true, false}, {false, false, false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.yes ? "yes" : "no") + (c.activeTab ? " shown" : " hidden"));
+    SCOPED_TRACE(std::string(c.yes ? "yes" : "no") + (c.activeTab ? " shown" : " hidden") +
+                 (c.yes && !c.uploads ? ", the upload fails" : ""));
     ScUiEnv env;
     env.frame.activeTab = c.activeTab;
+    env.frame.childFrame = 7;
     ScriptedPair p(9, 2, "10.0.0.44");
+    p.member->requestResult = c.uploads ? 1 : 0;
     p.model->SetOnlineUpdating(1);
     p.model->SetPathName("/cfg/saved1.cfg");
     p.model->SetLoadedFromFile(1);
+    sctx::Rename(*p.model, "EDITED");
     p.pair->GetSavedUndoStack().push_back(Item(1));
     env.ui.QueueAnswer(c.yes ? IDYES : IDNO);
     env.Pairs().OnConfigurationChanged(p.pair);
@@ -305,13 +315,16 @@ TEST(SysCtrlTransfer, ChangedOnTheController) {
                                        "this Lunet will exit the Online-Update status."});
     EXPECT_EQ(p.member->requests, c.yes ? 1 : 0);
     // What comes from the controller is no longer the loaded file.
-    EXPECT_EQ(p.model->GetPathName(), c.yes ? "" : "/cfg/saved1.cfg");
-    EXPECT_EQ(p.model->IsLoadedfromFile(), c.yes ? 0 : 1);
-    EXPECT_EQ(p.model->IsOnlineUpdating(), c.yes ? 1 : 0);
+    EXPECT_EQ(p.model->GetPathName(), c.uploads ? "" : "/cfg/saved1.cfg");
+    EXPECT_EQ(p.model->IsLoadedfromFile(), c.uploads ? 0 : 1);
+    EXPECT_EQ(sctx::SystemNameOf(*p.model), c.uploads ? "ON THE CONTROLLER" : "EDITED");
+    EXPECT_EQ(p.model->IsOnlineUpdating(), c.uploads ? 1 : 0);
     EXPECT_EQ(env.frame.smallPane.clears, c.activeTab ? 1 : 0);
-    EXPECT_EQ(p.pair->GetSavedUndoStack().empty(), c.yes && !c.activeTab);
-    EXPECT_EQ(env.frame.calls,
-              (!c.yes && c.activeTab) ? std::vector<std::string>{"HideSmallPane"} : std::vector<std::string>{});
+    EXPECT_EQ(p.pair->GetSavedUndoStack().empty(), c.uploads && !c.activeTab);
+    std::vector<std::string> calls;
+    if (c.uploads) calls = {"RefreshMenuTree"};
+    if (!c.uploads && c.activeTab) calls = {"HideSmallPane"};
+    EXPECT_EQ(env.frame.calls, calls);
   }
 }
 
@@ -633,6 +646,17 @@ TEST(SysCtrlTransfer, OfflinePairExchangesItsModelWithTheChosenPair) {
                                      "currently on the System Controller. Continue?"});
   EXPECT_STREQ(chosen.model->GetSystemParamData()->name, "EDITED OFFLINE");
   EXPECT_EQ(chosen.member->downloads, 1);
+  EXPECT_EQ(env.frame.calls, std::vector<std::string>{"RefreshMenuTree"});
+  // A download that fails leaves the copy in the chosen pair's model: its
+  // open pages show the copy all the same.
+  chosen.member->downloadResult = 0;
+  sctx::Rename(*offlineModel, "EDITED AGAIN");
+  env.ui.Clear();
+  env.frame.calls.clear();
+  env.ui.QueueAnswer(IDYES);
+  EXPECT_TRUE(env.Offline().SendConfigurationToController(offline));
+  EXPECT_STREQ(chosen.model->GetSystemParamData()->name, "EDITED AGAIN");
+  EXPECT_EQ(chosen.member->downloads, 2);
   EXPECT_EQ(env.frame.calls, std::vector<std::string>{"RefreshMenuTree"});
 
   // Types 4 and 5 choose Lunet and Saltor 1500 pairs.

@@ -36,8 +36,9 @@ inline void AwaitSendOutcome(CVkOnlineUpdateViewPane* pane) {
 inline const QString kSendFailed = QStringLiteral("Failed to send the updated items.");
 inline const QString kSendOutcomeLost = QStringLiteral(
     "The connection to the system controller went before it answered Send Update, so whether it took the updated "
-    "items is not known. The updated items stay in the list. When it comes back, the configuration it holds is "
-    "shown.");
+    "items is not known. The updated items stay in the list: Send Update sends them again, to the partner "
+    "controller if it has taken over. If this controller comes back instead, the changes are kept in a file "
+    "and its configuration must be read again.");
 inline bool IsSendLeftByTheClose(const QString& text) { return text == kSendFailed || text == kSendOutcomeLost; }
 
 struct ConfigPageShell {

@@ -177,6 +177,7 @@ class KeptChangesShellTest : public QObject {
     pagetest::AwaitSendOutcome(pane);
     QCOMPARE(user.boxes.size(), size_t(1));
     QVERIFY2(pagetest::IsSendLeftByTheClose(user.boxes[0].text), qPrintable(user.boxes[0].text));
+    const bool sendFailed = user.boxes[0].text == pagetest::kSendFailed;
     QCOMPARE(user.boxes[0].icon,
              user.boxes[0].text == pagetest::kSendFailed ? QMessageBox::Critical : QMessageBox::Warning);
     QCOMPARE(s.device.Count(kSetSrc), size_t(1));
@@ -203,7 +204,10 @@ class KeptChangesShellTest : public QObject {
     const QString kept = NamedFile(user.boxes[0].text);
     QVERIFY2(QFileInfo::exists(kept), qPrintable(user.boxes[0].text));
     QVERIFY2(user.boxes[0].text.contains("The list of changes has been cleared."), qPrintable(user.boxes[0].text));
-    QVERIFY(!vktest::LogLineWith("Unsent changes of [10.0.0.21] kept in " + kept.toStdString()).empty());
+    // A send the controller may have read keeps its change as unconfirmed, not unsent.
+    const std::string kind = sendFailed ? "Unsent changes of " : "Unconfirmed changes of ";
+    QVERIFY2(QFileInfo(kept).fileName().startsWith(QString::fromStdString(kind + "10.0.0.21 ")), qPrintable(kept));
+    QVERIFY(!vktest::LogLineWith(kind + "[10.0.0.21] kept in " + kept.toStdString()).empty());
     QVERIFY(pane->Queue().IsEmpty());
     QVERIFY(!s.PaneShown());
     QCOMPARE(s.Editor()->GetShownCfg(), model);

@@ -2,9 +2,10 @@
 // beside an offline configuration, in the running shell: a change queued in
 // the controller's tab goes with the tab when it closes, in front or behind
 // another, and comes back with the tab, where Send Update sends it; the
-// pane keeps the width it was given each time it shows again; and edits in
+// pane keeps the width it was given each time it shows again; edits in
 // the offline configuration never reach the controller's queue, nor what it
-// is sent.
+// is sent; and Yes to the close's question sends the whole configuration,
+// after which nothing is queued, sent again or undone.
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,6 +18,8 @@
 #include "vkdialog/ModalRecorder.h"
 #include "vkdialog/MySourceCug.h"
 #include "vorlign/controls/SCSourceEditorCtrl.h"
+#include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/maintenance/ui/DlgCfgUploadProgress.h"
 #include "vorlign/devices/VkHASystemControllerVT.h"
 #include "vorlign/onlineupdate/OnlineUpdateSrcItem.h"
 
@@ -205,6 +208,70 @@ class OnlineUpdateTabsTest : public QObject {
     QCOMPARE(model->IsModified(), 0);
     QCOMPARE(s.BoxTexts().size(), size_t(1));
     s.CloseOffline();
+  }
+
+  // The X of the tab, Yes to "... Send it to the Board?": the controller
+  // takes the whole configuration, so the tab opened again shows an empty
+  // list and no "*", Send Update sends nothing a second time, and switching
+  // online update off undoes nothing.
+  void yesToTheClosesQuestionLeavesNothingToSendOrUndo() {
+    onlineupdatetabs::Shell s;
+    QVERIFY(s.Open(QSize(1024, 700)));
+    auto base = sctest::SystemControllerScript(sctest::SubInfo("SC-1", {{45, 0x0200}}));
+    s.device.SetScript([base](const vktest::ScriptedP2Peer::Frame& f) {
+      if (f.type == SCMsg::InitBulkConfig || f.type == SCMsg::TransmitBulkConfig)
+        return std::vector<vktest::PeerBytes>{vktest::PeerFrame(SCMsg::Ack, sctest::Words({f.type}))};
+      return base(f);
+    });
+    s.Command(CVkMenuTreeView::ID_ONLINE_UPDATE);
+    const auto model = s.n->pair->GetConfiguration();
+    QCOMPARE(model->IsOnlineUpdating(), 1);
+    QVERIFY(s.TypePanelName(s.n->pair, 0, "W7"));
+    QCOMPARE(s.QueuedPanelNames(), std::vector<std::string>{"W7"});
+
+    s.modal.AnswerBoxes({IDYES});
+    // The download's progress dialog, run to its end; it closes by itself.
+    CVkWorkSpace::GetInstance()->SetMessageMode(1);
+    s.modal.AnswerModal([](QDialog& dialog) {
+      auto& progress = dynamic_cast<CDlgCfgUploadProgress&>(dialog);
+      progress.show();
+      vktest::EventuallyInLoop([&] { return progress.isHidden(); });
+      return progress.result();
+    });
+    const bool closed = s.ClickTabClose(s.n->pair);
+    CVkWorkSpace::GetInstance()->SetMessageMode(0);
+    QVERIFY(closed);
+    QCOMPARE(s.BoxTexts(), std::vector<std::string>{onlineupdatetabs::kCloseQuestion});
+    QCOMPARE(s.modal.Modals().size(), size_t(1));
+    QCOMPARE(s.modal.Modals()[0].answer, IDOK);
+    QCOMPARE(onlineupdatetabs::CountFrames(s.device, SCMsg::InitBulkConfig), size_t(1));
+    QCOMPARE(onlineupdatetabs::CountFrames(s.device, SCMsg::TransmitBulkConfig), size_t(1));
+    QVERIFY(s.Pane()->Queue().IsEmpty());
+    QVERIFY(s.n->pair->GetSavedUndoStack().empty());
+    QVERIFY(s.n->pair->GetSavedRedoStack().empty());
+    QCOMPARE(model->IsModified(), 0);
+    QCOMPARE(model->IsOnlineUpdating(), 1);
+
+    // Opened again, as a double click on the controller does.
+    QVERIFY(s.Main().LoadDevice(s.n->pair, true, -1));
+    s.frame = s.FrameOf(s.n->pair);
+    QVERIFY(s.frame);
+    QVERIFY(s.PaneShown());
+    QVERIFY(s.QueuedPanelNames().empty());
+    QVERIFY2(!s.Title().startsWith('*'), qPrintable(s.Title()));
+    QVERIFY(s.ClickSendUpdate());
+    QCOMPARE(onlineupdatetabs::CountFrames(s.device, onlineupdatetabs::kSetSrc), size_t(0));
+    QCOMPARE(onlineupdatetabs::CountFrames(s.device, onlineupdatetabs::kCommitConfig), size_t(0));
+
+    // Off: no question, no box, the change stays.
+    s.Command(CVkMenuTreeView::ID_ONLINE_UPDATE);
+    QCOMPARE(model->IsOnlineUpdating(), 0);
+    QCOMPARE(s.BoxTexts().size(), size_t(1));
+    QCOMPARE(s.PanelNameOf(model, 1), QString("W7"));
+    QCOMPARE(model->IsModified(), 0);
+    VkControl::CSCSourceEditorCtrl* sources = s.Sources(s.n->pair);
+    QVERIFY(sources);
+    QCOMPARE(sources->GetGrid()->QuickGetText(srctest::kColPanel, 0), QString("W7"));
   }
 
   // Shown again and again (each time its tab comes to the front), the pane

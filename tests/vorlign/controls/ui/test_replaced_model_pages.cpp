@@ -19,11 +19,15 @@
 
 #include "../../../corvane/SourceEditorFixtures.h"
 #include "ConfigPageShell.h"
+#include "LogText.h"
 #include "QtTestMain.h"
 #include "corvane/model/Archive.h"
 #include "vkdialog/ModalRecorder.h"
 #include "vkdialog/MySourceCug.h"
 #include "vorlign/controls/SCSourceEditorCtrl.h"
+#include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/maintenance/ui/DlgCfgUploadProgress.h"
+#include "vorlign/shell/ShellDeviceServices.h"
 
 namespace replacedmodel {
 
@@ -90,6 +94,59 @@ class FileChooser : public QObject {
  private:
   QString file_;
 };
+
+// The program's device services (the transfers' progress dialog) without
+// the registry's ping thread; the dialog closes by itself when it is done.
+struct TransferServices : CShellDeviceServices {
+  TransferServices() {
+    SetDeviceServices(this);
+    CVkWorkSpace::GetInstance()->SetMessageMode(1);
+  }
+  ~TransferServices() override {
+    CVkWorkSpace::GetInstance()->SetMessageMode(0);
+    SetDeviceServices(nullptr);
+  }
+  void StopPingThread() override {}
+  void StartPingThread() override {}
+};
+
+// The controller's own configuration: the pair's model with source 1's
+// panel name "CAM9", as Init and Transmit bulk config carry it.
+struct ControllersConfiguration {
+  vktest::PeerBytes announce, block;
+  explicit ControllersConfiguration(const CSCCommonCfg& model) {
+    auto controllers = CSCCommonCfg::CreateConfiguration(model.GetConfigureVersion(), nullptr);
+    controllers->CopyFrom(&model, 1);
+    p2_com_source_data src{};
+    controllers->Config_GetSrcData_ById(1, &src);
+    srctest::Put(src.nickName, "CAM9");
+    controllers->Config_Set_SrcData(&src);
+    const std::vector<uint8_t> image = sctx::ImageOf(*controllers);
+    block = sctx::Compress(image);
+    announce = vktest::PeerFrame(
+        SCMsg::InitBulkConfig,
+        sctx::InitPayload(static_cast<uint32_t>(block.size()), static_cast<uint32_t>(image.size()), sctx::Crc(image)));
+  }
+  // The controller's answers: the announcement (held back while `hold`),
+  // and the block once the announcement is acknowledged.
+  vktest::ScriptedP2Peer::Script Answering(bool hold) const {
+    auto base = sctest::SystemControllerScript(sctest::SubInfo("SC-1", {{45, 0x0200}}));
+    return [base, hold, announce = announce, block = block](const vktest::ScriptedP2Peer::Frame& f) {
+      if (f.type == SCMsg::RequestBulkConfig)
+        return hold ? std::vector<vktest::PeerBytes>{} : std::vector<vktest::PeerBytes>{announce};
+      if (f.type == SCMsg::Ack && platform::GetBE32(f.payload.data()) == SCMsg::InitBulkConfig)
+        return std::vector<vktest::PeerBytes>{vktest::PeerFrame(SCMsg::TransmitBulkConfig, block)};
+      return base(f);
+    };
+  }
+};
+
+// Source 1's panel name as the model holds it.
+QString PanelName(const std::shared_ptr<CSCCommonCfg>& model) {
+  p2_com_source_data stored{};
+  if (!model || !model->Config_GetSrcData_ById(1, &stored)) return {};
+  return srctest::FieldOf(stored.nickName, 8);
+}
 
 // Writes the model as a configuration file.
 bool WriteConfigFile(CSCCommonCfg& model, const std::filesystem::path& path) {
@@ -176,6 +233,114 @@ class ReplacedModelPagesTest : public QObject {
     QVERIFY(s.ControllerComesBack());
     QCOMPARE(s.FileLabel(), QString());
     QVERIFY(!s.LoadedFromFileChecked());
+  }
+
+  // The controller reports a configuration other than the one shown, in
+  // online update: Yes takes it, and the open page shows it at once; what is
+  // typed next goes into the model the page shows.
+  void theConfigurationTakenOnTheControllersReportShowsOnTheOpenPage() {
+    replacedmodel::Shell s;
+    QVERIFY(s.Open());
+    replacedmodel::TransferServices services;
+    const auto model = s.n->pair->GetConfiguration();
+    const replacedmodel::ControllersConfiguration controllers(*model);
+    s.device.SetScript(controllers.Answering(false));
+    s.Command(CVkMenuTreeView::ID_ONLINE_UPDATE);
+    QCOMPARE(model->IsOnlineUpdating(), 1);
+    QVERIFY(s.ShowSources());
+    srctest::TypeInto(s.Editor()->GetGrid(), srctest::kColPanel, 0, "PNL1");
+    QCOMPARE(s.Pane()->Queue().Root().Children().size(), size_t(1));
+
+    s.probing.Clear();
+    s.probing.AnswerBoxes({IDYES});
+    bool uploaded = false;
+    s.probing.AnswerModal([&](QDialog& dialog) {
+      auto& progress = dynamic_cast<CDlgCfgUploadProgress&>(dialog);
+      progress.show();
+      vktest::EventuallyInLoop([&] { return progress.isHidden(); });
+      uploaded = true;
+      return progress.result();
+    });
+    // Its signature is not the one of the model shown.
+    s.device.Push(vktest::PeerFrame(SCMsg::PresentSig, vktest::PeerBytes(16, 0xAB)));
+    while (!uploaded) QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    QCOMPARE(s.probing.BoxTexts().size(), qsizetype(1));
+    QVERIFY2(s.probing.BoxTexts()[0].contains("has been changed, do you want to update it from device?"),
+             qPrintable(s.probing.BoxTexts()[0]));
+    QCOMPARE(s.n->pair->GetConfiguration(), model);
+    QCOMPARE(replacedmodel::PanelName(model), QString("CAM9"));
+    QCOMPARE(model->IsModified(), 0);
+    QVERIFY(s.Pane()->Queue().IsEmpty());
+    QVERIFY(s.Editor());
+    QCOMPARE(s.Editor()->GetGrid()->QuickGetText(srctest::kColPanel, 0), QString("CAM9"));
+
+    srctest::TypeInto(s.Editor()->GetGrid(), srctest::kColPanel, 0, "PNL2");
+    QCOMPARE(replacedmodel::PanelName(model), QString("PNL2"));
+    QCOMPARE(s.Pane()->Queue().Root().Children().size(), size_t(1));
+  }
+
+  // Get from controller, Cancel while the controller holds its answer: the
+  // page keeps the edit, the model and the "*" are as they were before Yes,
+  // and the answer that comes afterwards is logged and dropped; what is
+  // typed next goes into the model the page shows.
+  void aCancelledGetFromControllerLeavesThePageTheModelAndTheMarkAsTheyWere() {
+    replacedmodel::Shell s;
+    QVERIFY(s.Open());
+    replacedmodel::TransferServices services;
+    const auto model = s.n->pair->GetConfiguration();
+    const replacedmodel::ControllersConfiguration controllers(*model);
+    s.device.SetScript(controllers.Answering(true));
+    srctest::TypeInto(s.Editor()->GetGrid(), srctest::kColPanel, 0, "M1");
+    QCOMPARE(replacedmodel::PanelName(model), QString("M1"));
+    QCOMPARE(model->IsModified(), 1);
+    const QString title = s.Title();
+    QVERIFY2(title.startsWith('*'), qPrintable(title));
+    vktest::FreshLog();
+
+    s.probing.Clear();
+    s.probing.AnswerBoxes({IDYES});
+    QString endText;
+    s.probing.AnswerModal([&](QDialog& dialog) {
+      auto& progress = dynamic_cast<CDlgCfgUploadProgress&>(dialog);
+      progress.show();
+      s.device.AwaitFrames(SCMsg::RequestBulkConfig, 1);
+      // Cancel, where the mouse reaches it.
+      QPushButton* cancel = nullptr;
+      for (QPushButton* b : progress.findChildren<QPushButton*>())
+        if (b->text() == QLatin1String("Cancel")) cancel = b;
+      if (!cancel || progress.childAt(cancel->geometry().center()) != cancel) return -1;
+      QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
+      vktest::EventuallyInLoop([&] { return progress.isHidden(); });
+      endText = progress.GetText()->text();
+      return progress.result();
+    });
+    s.Command(CVkMenuTreeView::ID_GET_FROM_CONTROLLER);
+    QCOMPARE(s.probing.BoxTexts(),
+             QStringList{"The configuration will be up loaded from device and will overwrite the current "
+                         "configuration. \r\nDo you wish to continue ?"});
+    QCOMPARE(s.probing.Modals().size(), size_t(1));
+    QCOMPARE(s.probing.Modals()[0].answer, IDCANCEL);
+    QCOMPARE(endText, QString("The upload failed."));
+    QCOMPARE(s.n->pair->GetConfiguration(), model);
+    QCOMPARE(replacedmodel::PanelName(model), QString("M1"));
+    QCOMPARE(model->IsModified(), 1);
+    QCOMPARE(s.Title(), title);
+    QCOMPARE(s.Editor()->GetGrid()->QuickGetText(srctest::kColPanel, 0), QString("M1"));
+
+    // The answer comes after all: dropped, not read.
+    s.device.Push(controllers.announce);
+    s.device.Push(vktest::PeerFrame(SCMsg::TransmitBulkConfig, controllers.block));
+    const std::string dropped = " came after the upload was cancelled or timed out; dropped.";
+    while (vktest::LogOccurrences(dropped) < 2) QCoreApplication::processEvents();
+    QCOMPARE(vktest::LogOccurrences("Finished uploading configuration"), size_t(0));
+    QCOMPARE(replacedmodel::PanelName(model), QString("M1"));
+    QCOMPARE(model->IsModified(), 1);
+    QCOMPARE(s.Title(), title);
+    QCOMPARE(s.Editor()->GetGrid()->QuickGetText(srctest::kColPanel, 0), QString("M1"));
+    srctest::TypeInto(s.Editor()->GetGrid(), srctest::kColPanel, 0, "M2");
+    QCOMPARE(replacedmodel::PanelName(model), QString("M2"));
   }
 
   void aReturnThatEndsOnlineUpdateEmptiesAndHidesItsPaneBeforeTheBox() {

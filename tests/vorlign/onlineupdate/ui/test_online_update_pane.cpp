@@ -350,8 +350,9 @@ class TestOnlineUpdatePane : public QObject {
     const QString failed("Failed to send the updated items.");
     const QString lost(
         "The connection to the system controller went before it answered Send Update, so whether it took the "
-        "updated items is not known. The updated items stay in the list. When it comes back, the configuration it "
-        "holds is shown.");
+        "updated items is not known. The updated items stay in the list: Send Update sends them again, to the "
+        "partner controller if it has taken over. If this controller comes back instead, the changes are kept in a "
+        "file and its configuration must be read again.");
     QVERIFY2(modal.Boxes()[0].text == failed || modal.Boxes()[0].text == lost, qPrintable(modal.Boxes()[0].text));
     QCOMPARE(modal.Boxes()[0].type, modal.Boxes()[0].text == failed ? MB_OK | MB_ICONERROR : MB_OK | MB_ICONWARNING);
     QCOMPARE(Shape(pane.Queue()), std::string("Source 7 update Destination 3 update Level 2 update"));
