@@ -19,6 +19,7 @@
 #include "PanelEditorFixtures.h"
 #include "SKListFixtures.h"
 #include "SalvoBlockFixtures.h"
+#include "SourceEditorFixtures.h"
 #include "SysParamFixtures.h"
 #include "corvane/editors/DlgCatEditor.h"
 #include "corvane/listeditors/DlgLevelListEditor.h"
@@ -279,6 +280,59 @@ class TestHeldNames : public QObject {
         RunCellName(e, t);
         if (QTest::currentTestFailed()) return;
       }
+  }
+
+  // A reentry whose Long Name a source holds (as an older file or a
+  // controller may give it) is stored by no edit, nor is the source, until
+  // one of them is renamed.
+  void aReentrySharingASourcesNameIsRefusedUntilRenamed() {
+    using VkControl::CDlgReentryEditor;
+    auto model = crttest::MakeCrtModel(SC_CONFIGURE_V2);
+    recordpage::Fill(model->GetReentriesInfo()[0]->name, "SOURCE 1");
+    const auto reentry = [](CSCCommonCfg& c) { return *c.GetReentriesInfo()[0]; };
+    const auto source = [](CSCCommonCfg& c) {
+      p2_com_source_data s{};
+      c.Config_GetSrcData_ById(1, &s);
+      return s;
+    };
+    const int vid = VkControl::recordgrid::kFirstLevelCol;  // VID, the first level by number
+    auto typeNickname = [](Shown& s, const QString& text) {
+      PutEditText(s.editor->findControl<QLineEdit>(CDlgReentryEditor::IDC_NICKNAME),
+                  s.editor->findControl(CDlgReentryEditor::IDC_REENTRIES), text, false);
+    };
+    {
+      Shown s(std::move(model), OpenWith<CDlgReentryEditor>(), nullptr);
+      typeNickname(s, QStringLiteral("RNEW"));
+      QCOMPARE(recordpage::TextOf(reentry(*s.cfg).nickName), QStringLiteral("REN1"));
+      s.editor.reset();
+      model = std::move(s.cfg);
+    }
+    {
+      vkui::ModalRecorder recorder;
+      srctest::SourceCommandPage p(std::move(model));
+      p.Type(vid, 0, QStringLiteral("3"));
+      QCOMPARE(BoxTexts(recorder), QStringList{"Unable to update source data."});
+      QCOMPARE(source(*p.cfg).input[0], uint16_t(0));
+      p.editor.reset();
+      model = std::move(p.cfg);
+    }
+    {
+      // The shared name renamed, the reentry's edits are taken again.
+      Shown s(std::move(model), OpenWith<CDlgReentryEditor>(), nullptr);
+      PutEditText(s.editor->findControl<QLineEdit>(CDlgReentryEditor::IDC_NAME),
+                  s.editor->findControl(CDlgReentryEditor::IDC_REENTRIES), QStringLiteral("LOOP 1"), false);
+      typeNickname(s, QStringLiteral("RNEW"));
+      QCOMPARE(recordpage::TextOf(reentry(*s.cfg).name), QStringLiteral("LOOP 1"));
+      QCOMPARE(recordpage::TextOf(reentry(*s.cfg).nickName), QStringLiteral("RNEW"));
+      QVERIFY(BoxTexts(s.boxes).isEmpty());
+      s.editor.reset();
+      model = std::move(s.cfg);
+    }
+    vkui::ModalRecorder recorder;
+    srctest::SourceCommandPage p(std::move(model));
+    p.Type(vid, 0, QStringLiteral("3"));
+    QVERIFY(BoxTexts(recorder).isEmpty());
+    QCOMPARE(source(*p.cfg).input[0], uint16_t(3));
   }
 
  private:
