@@ -77,6 +77,33 @@ std::string FromUtf8(std::string_view utf8) {
   return Convert(utf8, CodePage().c_str(), "UTF-8", true);
 }
 
+std::string FirstUnheld(std::string_view utf8) {
+  if (IsAscii(utf8)) return std::string();
+  iconv_t cd = iconv_open(CodePage().c_str(), "UTF-8");
+  // An unknown page converts nothing, so it changes nothing either.
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string();
+  std::string unheld;
+  for (size_t at = 0; at < utf8.size() && unheld.empty();) {
+    // One character at a time: its lead byte and continuation bytes.
+    const unsigned char c = static_cast<unsigned char>(utf8[at]);
+    const size_t want = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    size_t length = 1;
+    while (length < want && at + length < utf8.size() && (static_cast<unsigned char>(utf8[at + length]) & 0xC0) == 0x80)
+      ++length;
+    const char* src = utf8.data() + at;
+    size_t srcLeft = length;
+    char buf[16];
+    char* dst = buf;
+    size_t dstLeft = sizeof(buf);
+    if (iconv(cd, const_cast<char**>(&src), &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1) || srcLeft != 0)
+      unheld.assign(utf8.substr(at, length));
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    at += length;
+  }
+  iconv_close(cd);
+  return unheld;
+}
+
 std::string ToUtf8(std::string_view bytes) {
   if (IsAscii(bytes)) return std::string(bytes);
   return Convert(bytes, "UTF-8", CodePage().c_str(), false);

@@ -18,6 +18,11 @@ std::string FromUtf8(std::string_view utf8);
 // Code-page bytes to UTF-8.
 std::string ToUtf8(std::string_view bytes);
 
+// The first character of a UTF-8 text that the code page cannot hold (its
+// UTF-8 bytes; a broken sequence counts as one), empty when it holds them
+// all. What FromUtf8 would turn into '?'.
+std::string FirstUnheld(std::string_view utf8);
+
 // Fills a fixed-width narrow field from UTF-8 text: converts, copies at most
 // the field's width (or width - 1 when the field must stay NUL-terminated)
 // and zero-fills the rest.

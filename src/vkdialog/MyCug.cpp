@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "vkdialog/DialogBase.h"
+#include "vkdialog/ModalSeam.h"
 #include "vkdialog/VkRegisteredMessages.h"
 #include "vkshared/messages.h"
 
@@ -322,6 +323,22 @@ int MyCug::SelectDropListItem(int col, long row, int index) {
   own.SetParam(index);
   SetCell(col, row, &own);
   return 0;
+}
+
+void MyCug::RefuseEdit(int col, long row, const QString& reason) {
+  RedrawCell(col, row);
+  GotoCell(col, row);
+  if (!reason.isEmpty()) vkui::Modal().MessageBox(this, reason, QString(), MB_OK);
+}
+
+void MyCug::RefuseEdit(int col, long row, const QString& reason, const QString& stored) {
+  QuickSetText(col, row, stored);
+  RefuseEdit(col, row, reason);
+}
+
+void MyCug::RefuseEdit(int col, long row, const QString& reason, double stored) {
+  QuickSetNumber(col, row, stored);
+  RefuseEdit(col, row, reason);
 }
 
 int MyCug::ClearCell(int col, long row) {

@@ -48,6 +48,13 @@ class MyCug : public vkgrid::GridCtrl, public vkui::QtMessageTarget {
   int GetCellNumber(int col, long row) const;
   int SelectDropListItem(int col, long row, int index);
   int ClearCell(int col, long row);
+  // Ends a cell edit the dialog refused: the cell shows what is stored
+  // again (the dialog has put it back, or these put the text or number),
+  // is redrawn and becomes the current cell; then the reason, unless empty,
+  // goes to the user in an OK box over the grid.
+  void RefuseEdit(int col, long row, const QString& reason);
+  void RefuseEdit(int col, long row, const QString& reason, const QString& stored);
+  void RefuseEdit(int col, long row, const QString& reason, double stored);
   int ClearCellRange(int startCol, long startRow, int endCol, long endRow);
   void ClearAllCells();
   int SetColumnBackColor(int col, COLORREF color);

@@ -111,6 +111,7 @@ struct HookCall {
   QString oldText, newText;
   int oldValue = 0, newValue = 0;
   VkControl::LevelInputChanges changes;
+  std::vector<uint8_t> record;  // the record's bytes as the hook got them
 };
 
 template <class Change>
@@ -154,6 +155,8 @@ class HookRecorder : public Editor {
     call.oldValue = ov;
     call.newValue = nv;
     call.changes = c;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(r);
+    call.record.assign(bytes, bytes + sizeof *r);
     calls.push_back(call);
   }
   void DoUpdateEngName(Record* r, const QString& o, const QString& n) override { Add("EngName", r, o, n); }

@@ -185,16 +185,17 @@ class TestSourceEditor : public QObject {
       QTest::newRow(qPrintable(QStringLiteral("input %1").arg(ok)))
           << v2 << kColAud << QString::number(ok) << QString::number(ok) << none
           << QStringLiteral("LevInput 1 1 %1 AUD").arg(ok) << QString::number(ok);
+    // A refused value leaves the stored input, and the cell shows it again.
     for (int bad : {17, 4096, 4129, 10242})
       QTest::newRow(qPrintable(QStringLiteral("input %1").arg(bad)))
-          << v2 << kColAud << QString::number(bad) << "1" << kBadValue << none << "0";
+          << v2 << kColAud << QString::number(bad) << "1" << kBadValue << none << "1";
     QTest::newRow("16001 in V1") << v1 << kColAud << "16001"
-                                 << "1" << kBadValue << none << "0";
+                                 << "1" << kBadValue << none << "1";
     QTest::newRow("65552 is 16") << v2 << kColAud << "65552"
                                  << "16" << none << "LevInput 1 1 16 AUD"
                                  << "16";
     QTest::newRow("70000 is 4464") << v2 << kColAud << "70000"
-                                   << "1" << kBadValue << none << "0";
+                                   << "1" << kBadValue << none << "1";
     QTest::newRow("input 0") << v2 << kColAud << "0"
                              << "0" << none << "LevInput 1 1 0 AUD"
                              << "0";

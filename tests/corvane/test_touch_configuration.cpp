@@ -7,8 +7,10 @@
 // The model's headers come before any Qt header: they use words Qt takes as macros.
 #include "corvane/model/SystemCtrlConfig_V3.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 #include <array>
 #include <cstring>
 
+#include "HeldTextFixtures.h"
 #include "TestPictures.h"
 #include "TouchPanelFixtures.h"
 #include "corvane/TextBitmap.h"
@@ -273,6 +276,33 @@ class TouchConfigurationTest : public QObject {
         QCOMPARE(touchconfigtest::TextOf(p.Image(P2_KEY_SOURCE, 1)), QString(30, QLatin1Char('x')));
       }
     }
+    // A character the field's code page has no place for is refused, typed
+    // or pasted, leaving, and at Submit; the stored text stays.
+    const QString unheld = QStringLiteral(
+        "The character \"\u03A9\" (U+03A9) cannot be stored: the configuration "
+        "keeps its names in the code page WINDOWS-1252, which has no place for it.");
+    for (bool pasted : {false, true}) {
+      p.recorder.Clear();
+      QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(10, 10));
+      QVERIFY(editor->hasFocus());
+      editor->selectAll();
+      if (pasted) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("CAM\u03A9"));
+        editor->paste();
+      } else {
+        heldtext::TypeKeys(editor, QStringLiteral("CAM\u03A9"));
+      }
+      QCOMPARE(editor->toPlainText(), QStringLiteral("CAM\u03A9"));
+      QTest::mouseClick(&p.dlg, Qt::LeftButton, {}, QPoint(p.dlg.width() - 5, p.dlg.height() - 5));
+      QCOMPARE(p.recorder.Boxes().size(), size_t(1));
+      QCOMPARE(p.recorder.Boxes()[0].text, unheld);
+      QCOMPARE(touchconfigtest::TextOf(p.Image(P2_KEY_SOURCE, 1)), QString(30, QLatin1Char('x')));
+    }
+    p.recorder.Clear();
+    p.Click(TouchDlg::IDC_SUBMIT);
+    QCOMPARE(p.recorder.Boxes().size(), size_t(1));
+    QCOMPARE(p.recorder.Boxes()[0].text, unheld);
+    QCOMPARE(touchconfigtest::TextOf(p.Image(P2_KEY_SOURCE, 1)), QString(30, QLatin1Char('x')));
     // A text too long for the field reaching Submit is cut to 31 bytes.
     p.recorder.Clear();
     editor->setPlainText(QString(40, QLatin1Char('y')));

@@ -39,6 +39,39 @@ TEST(Ansi, ConvertsBothWaysAndMarksWhatDoesNotFit) {
   EXPECT_EQ(ansi::ToUtf8("abc"), "abc");
 }
 
+// The character a name cannot hold is the one the conversion would mark.
+TEST(Ansi, FirstUnheldNamesTheCharacterTheConversionWouldMark) {
+  struct Case {
+    const char* utf8;
+    const char* unheld;
+  };
+  const Case cases[] = {
+      {"RT1", ""},
+      {"RT\xC3\x89"
+       "1",
+       ""},                    // E acute is in the code page
+      {"\xE2\x82\xAC 5", ""},  // so is the euro sign
+      {"RT\xCE\xA9\xC3\x89"
+       "1",
+       "\xCE\xA9"},                               // capital omega is not; the first such wins
+      {"N\xE4\xB8\xAD\xCE\xA9", "\xE4\xB8\xAD"},  // a CJK character before an omega
+      {"a\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},  // four bytes, one character
+      {"a\xC3(b", "\xC3"},                        // a broken sequence counts as one
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ansi::FirstUnheld(c.utf8), c.unheld) << c.utf8;
+    // Held exactly when the conversion writes no '?' the text did not have.
+    const std::string converted = ansi::FromUtf8(c.utf8);
+    EXPECT_EQ(converted.find('?') != std::string::npos, *c.unheld != '\0') << c.utf8;
+  }
+  // Another code page holds other characters.
+  ASSERT_TRUE(ansi::SetCodePage("GBK"));
+  EXPECT_EQ(ansi::FirstUnheld("N\xE4\xB8\xAD\xCE\xA9"), "");
+  EXPECT_EQ(ansi::FirstUnheld("a\xF0\x9F\x98\x80"), "\xF0\x9F\x98\x80");
+  ASSERT_TRUE(ansi::SetCodePage("WINDOWS-1252"));
+}
+
 namespace {
 
 struct FillCase {

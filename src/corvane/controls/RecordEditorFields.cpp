@@ -5,7 +5,9 @@
 #include <limits>
 
 #include "corvane/model/CfgFieldText.h"
+#include "platform/Ansi.h"
 #include "vkdialog/ListCtrl.h"
+#include "vkdialog/ModalSeam.h"
 
 namespace VkControl {
 
@@ -26,11 +28,51 @@ QString EditText(const QWidget* edit) {
   return QString();
 }
 
+QString UnheldCharacterMessage(const QString& text) {
+  const QString unheld = QString::fromStdString(platform::ansi::FirstUnheld(text.toStdString()));
+  if (unheld.isEmpty()) return QString();
+  const QList<uint> codes = unheld.toUcs4();
+  const QString code = QString::number(codes.isEmpty() ? 0 : codes.front(), 16).toUpper().rightJustified(4, u'0');
+  return QStringLiteral(
+             "The character \"%1\" (U+%2) cannot be stored: the configuration keeps its "
+             "names in the code page %3, which has no place for it.")
+      .arg(unheld, code, QString::fromStdString(platform::ansi::CodePage()));
+}
+
+bool NameCharactersHeld(QWidget* owner, const QString& text) {
+  const QString message = UnheldCharacterMessage(text);
+  if (message.isEmpty()) return true;
+  vkui::Modal().MessageBox(owner, message, QString(), MB_OK);
+  return false;
+}
+
+namespace {
+
+void PutEditText(QWidget* edit, const QString& text) {
+  if (auto* line = qobject_cast<QLineEdit*>(edit))
+    line->setText(text);
+  else if (auto* memo = qobject_cast<QPlainTextEdit*>(edit))
+    memo->setPlainText(text);
+}
+
+}  // namespace
+
+bool EditCharactersHeld(QWidget* edit, const QString& stored) {
+  const QString text = EditText(edit);
+  const QString message = UnheldCharacterMessage(text);
+  if (message.isEmpty()) return true;
+  PutEditText(edit, stored);
+  edit->setFocus();
+  vkui::Modal().MessageBox(edit->window(), message, QString(), MB_OK);
+  return false;
+}
+
 bool TakeEditText(QWidget* edit, const char* field, size_t width,
                   const std::function<bool(const std::string& utf8)>& valid, QString& stored, QString& text) {
   text = EditText(edit);
   stored = RecordFieldText(field, width);
   if (text == stored) return false;
+  if (!EditCharactersHeld(edit, stored)) return false;
   // An empty or refused text goes back without a word.
   if (valid && (text.isEmpty() || !valid(text.toStdString()))) {
     if (auto* line = qobject_cast<QLineEdit*>(edit)) line->setText(stored);

@@ -144,6 +144,11 @@ void CCategoryGridEditor::OnCatGridCellChange(int col, long row, int, long) {
   const QString newText = m_pGrid->QuickGetText(col, row).left(static_cast<int>(sizeof record.name));
   if (newText == oldText) return;
   MyCug& grid = *m_pGrid;
+  // A name the stored form cannot hold is refused; the old one stays.
+  if (const QString unheld = UnheldCharacterMessage(newText); !unheld.isEmpty()) {
+    grid.RefuseEdit(col, row, unheld, oldText);
+    return;
+  }
 
   if (oldText.isEmpty()) {
     if (!m_pConfig->Config_IsValidCategoryName(newText.toStdString(), 0)) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "corvane/controls/NameHelpers.h"
+#include "corvane/controls/RecordEditorFields.h"
 #include "corvane/model/CfgFieldText.h"
 #include "corvane/model/SCCommonCfg.h"
 #include "vkdialog/DialogLayout.h"
@@ -159,6 +160,11 @@ void CDlgAddItemRange::OnOK() {
     return;
   }
   m_strBaseName = m_pGrid->QuickGetText(0, 0);
+  // Names the records could not hold are not made.
+  if (const QString unheld = UnheldCharacterMessage(m_strBaseName); !unheld.isEmpty()) {
+    m_pGrid->RefuseEdit(0, 0, unheld);
+    return;
+  }
   if (!CheckLastNameLength() &&
       MessageBox(QStringLiteral("Add %1 sources, the length of the name will over 8. Chick OK, Vorlign will create "
                                 "sources that the length is within 8.")

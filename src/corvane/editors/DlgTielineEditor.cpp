@@ -235,6 +235,7 @@ void CDlgTielineEditor::CommitText(Text which) {
     return;
   }
   if (text == stored) return;
+  if (!EditCharactersHeld(field.edit, stored)) return;
   const std::string utf8 = text.toStdString();
   const int valid = which == Text::EngName    ? m_pConfig->Config_IsValidTielineEngName(utf8, m_Tieline.id)
                     : which == Text::NickName ? m_pConfig->Config_IsValidTielineNickName(utf8, m_Tieline.id)

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "corvane/controls/NameHelpers.h"
+#include "corvane/controls/RecordEditorFields.h"
 #include "corvane/editors/DlgAddItemRange.h"
 #include "corvane/model/CfgFieldText.h"
 #include "corvane/model/SCCommonCfg.h"
@@ -141,6 +142,7 @@ constexpr COLORREF kGreyText = RGB(144, 144, 144);
 constexpr COLORREF kBlackText = RGB(0, 0, 0);
 
 const QString kOneBlock = QStringLiteral("The selected area must be one contiguous block.\n");
+const QString kBadName = QStringLiteral("The name in this field is too long or is a duplicate.");
 
 template <size_t N>
 QString FieldText(const char (&field)[N]) {
@@ -408,6 +410,19 @@ uint16_t CDlgRecordGridEditor<T>::CheckLevelValue(uint16_t levelId, uint16_t val
 }
 
 template <class T>
+QString CDlgRecordGridEditor<T>::LevelValueRefusal(uint16_t levelId, uint16_t value) {
+  const p2_com_level_data* level = m_pConfig->Config_Get_Level(levelId);
+  if (!level) return QString();
+  if constexpr (T::kSource) {
+    if (!IsValidSourceNumber(value, level->numInputs))
+      return QStringLiteral("The value in this field is invalid as defined by the level definition.");
+  } else if (value > level->numOutputs) {
+    return QStringLiteral("The value in this field is larger than defined by the level definition.");
+  }
+  return QString();
+}
+
+template <class T>
 long CDlgRecordGridEditor<T>::GetRowById(uint16_t id) const {
   for (long row = 0; row < m_pGrid->RowCount(); ++row)
     if (static_cast<uint16_t>(m_pGrid->GetCellParam(kNumberCol, row)) == id) return row;
@@ -601,10 +616,11 @@ void CDlgRecordGridEditor<T>::OnGridTHDClick(MyCugNotify& n) {
 template <class T>
 void CDlgRecordGridEditor<T>::RestoreCell(int col, long row, const Record& stored, bool storedExists) {
   MySourceCug& grid = *m_pGrid;
-  if (col >= kFirstLevelCol) {
-    grid.QuickSetNumber(col, row, 0);
-  } else if (!storedExists) {
+  if (!storedExists) {
     grid.QuickSetText(col, row, QString());
+  } else if (col >= kFirstLevelCol) {
+    // The stored value as the row shows it: empty for none, or the tieline text.
+    UpdateGridRow(row, &stored);
   } else if (col == kNumberCol) {
     grid.QuickSetNumber(col, row, stored.number);
   } else if (col == kNameCol) {
@@ -631,6 +647,10 @@ void CDlgRecordGridEditor<T>::OnGridEditFinish(int col, long row) {
   const QString text = grid.QuickGetText(col, row);
   const uint16_t levelId = ColumnLevelId(col);
   const bool levelSlot = levelId >= 1 && levelId <= P2_MAX_LEVELS;
+  // A level text without a number at its start (only a paste into the
+  // cell's editor brings one) is refused as its keys are, without a word.
+  const QString trimmed = text.trimmed();
+  const bool numeric = trimmed.isEmpty() || (trimmed.front() >= u'0' && trimmed.front() <= u'9');
   // An unchanged value ends the edit silently.
   switch (col) {
     case kNumberCol:
@@ -646,7 +666,8 @@ void CDlgRecordGridEditor<T>::OnGridEditFinish(int col, long row) {
       if (text == FieldText(stored.name)) return;
       break;
     default:
-      if (static_cast<uint16_t>(grid.GetCellNumber(col, row)) == (levelSlot ? storedValues[levelId - 1] : 0)) return;
+      if (numeric && static_cast<uint16_t>(grid.GetCellNumber(col, row)) == (levelSlot ? storedValues[levelId - 1] : 0))
+        return;
       break;
   }
 
@@ -658,7 +679,8 @@ void CDlgRecordGridEditor<T>::OnGridEditFinish(int col, long row) {
     case kLongNameCol:
       // The names filled in from the edited one are stored with it: each is
       // checked as if typed in its own cell.
-      accept = NameCellsValid(row, id, stored, storedExists);
+      message = NameCellsRefusal(row, id, stored, storedExists);
+      accept = message.isEmpty();
       break;
     case kNumberCol:
       if (HasNumbers()) {
@@ -671,30 +693,21 @@ void CDlgRecordGridEditor<T>::OnGridEditFinish(int col, long row) {
       break;
     default: {
       if (GuardLevelEdit(col, row, id, levelId)) return;
-      const uint16_t value = static_cast<uint16_t>(grid.GetCellNumber(col, row));
-      if (const p2_com_level_data* level = m_pConfig->Config_Get_Level(levelId)) {
-        if constexpr (T::kSource) {
-          if (!IsValidSourceNumber(value, level->numInputs)) {
-            accept = false;
-            message = QStringLiteral("The value in this field is invalid as defined by the level definition.");
-          }
-        } else if (value > level->numOutputs) {
-          accept = false;
-          message = QStringLiteral("The value in this field is larger than defined by the level definition.");
-        }
+      if (!numeric) {
+        accept = false;
+        break;
       }
+      message = LevelValueRefusal(levelId, static_cast<uint16_t>(grid.GetCellNumber(col, row)));
+      accept = message.isEmpty();
       break;
     }
   }
-  if (!accept && col >= kNameCol && col <= kLongNameCol)
-    message = QStringLiteral("The name in this field is too long or is a duplicate.");
 
   if (accept) {
     IndexScope scope(m_conflicts);
     OnCellDataChange(col, row);
     return;
   }
-  MessageBox(message, QString(), MB_OK);
   if (col >= kNameCol && col <= kLongNameCol) {
     // A row without a record keeps no names; a record's row shows its names again.
     for (int nameCol = kNameCol; nameCol <= kLongNameCol; ++nameCol) RestoreCell(nameCol, row, stored, storedExists);
@@ -702,11 +715,12 @@ void CDlgRecordGridEditor<T>::OnGridEditFinish(int col, long row) {
   } else {
     RestoreCell(col, row, stored, storedExists);
   }
-  grid.GotoCell(col, row);
+  // The cell shows what is stored before the box says why.
+  grid.RefuseEdit(col, row, message);
 }
 
 template <class T>
-bool CDlgRecordGridEditor<T>::NameCellsValid(long row, uint16_t id, const Record& stored, bool storedExists) {
+QString CDlgRecordGridEditor<T>::NameCellsRefusal(long row, uint16_t id, const Record& stored, bool storedExists) {
   const struct {
     int col;
     QString held;
@@ -717,9 +731,12 @@ bool CDlgRecordGridEditor<T>::NameCellsValid(long row, uint16_t id, const Record
   for (const auto& cell : cells) {
     const QString text = m_pGrid->QuickGetText(cell.col, row);
     if (storedExists && text == cell.held) continue;
-    if (!cell.valid(*m_pConfig, text.toStdString(), id)) return false;
+    // A character the stored name cannot hold is named; anything else the
+    // configuration refuses gets the one text.
+    if (QString unheld = UnheldCharacterMessage(text); !unheld.isEmpty()) return unheld;
+    if (!cell.valid(*m_pConfig, text.toStdString(), id)) return kBadName;
   }
-  return true;
+  return QString();
 }
 
 template <class T>
@@ -755,9 +772,8 @@ void CDlgRecordGridEditor<T>::OnCellDataChange(int col, long row) {
     if (col == kLongNameCol) PutText(newData.name, grid.QuickGetText(col, row).toStdString());
     if (col == kNumberCol) newData.number = static_cast<uint16_t>(grid.GetCellNumber(col, row));
     if (levelSlot) {
-      QString digits = grid.QuickGetText(col, row);
-      digits.remove(QLatin1Char(','));
-      newData.output[levelId - 1] = static_cast<uint16_t>(digits.trimmed().toInt());
+      // The value the edit's check saw: commas skipped, the leading number.
+      newData.output[levelId - 1] = static_cast<uint16_t>(grid.GetCellNumber(col, row));
       const int oldOutput = oldData.output[levelId - 1];
       const int newOutput = newData.output[levelId - 1];
       // Asked before the store, so that a refused output never reaches the
@@ -1152,6 +1168,7 @@ void CDlgRecordGridEditor<T>::OnPasteSelected(int, long) {
 
   IndexScope scope(m_conflicts);
   bool conflict = false;
+  QString refusal;
   QStringList cells;
   long k = 0;
   int start = 0;
@@ -1164,7 +1181,7 @@ void CDlgRecordGridEditor<T>::OnPasteSelected(int, long) {
     if (ch != QLatin1Char('\t') && !IsBreak(ch)) continue;
     endCell(i);
     if (IsBreak(ch)) {
-      PasteLine(cells, r0 + k, c0, cmax, conflict);
+      PasteLine(cells, r0 + k, c0, cmax, conflict, refusal);
       cells.clear();
       ++k;
       if (i + 1 < length && IsBreak(text[i + 1])) ++i;
@@ -1174,8 +1191,10 @@ void CDlgRecordGridEditor<T>::OnPasteSelected(int, long) {
   if (length > 0 && !IsBreak(text[length - 1])) {
     // A last line ending in a tab is pasted with the cells it has.
     if (text[length - 1] != QLatin1Char('\t')) endCell(length);
-    PasteLine(cells, r0 + k, c0, cmax, conflict);
+    PasteLine(cells, r0 + k, c0, cmax, conflict, refusal);
   }
+  // Level values refused as a typed one is: told once, each keeps its value.
+  if (!refusal.isEmpty()) MessageBox(refusal, QString(), MB_OK);
   if constexpr (!T::kSource) {
     if (conflict)
       MessageBox(QStringLiteral("The Paste data has repeated output, the repeated output will be set 0. "), QString(),
@@ -1184,16 +1203,17 @@ void CDlgRecordGridEditor<T>::OnPasteSelected(int, long) {
 }
 
 template <class T>
-void CDlgRecordGridEditor<T>::PasteLine(const QStringList& cells, long row, int c0, int cmax, bool& conflict) {
+void CDlgRecordGridEditor<T>::PasteLine(const QStringList& cells, long row, int c0, int cmax, bool& conflict,
+                                        QString& refusal) {
   const int m = static_cast<int>(cells.size());
   if (m == 0) return;
   // A line is repeated side by side as often as it fits whole.
   for (int j = 0; j < (cmax - c0 + 1) / m; ++j)
-    if (PasteGridRow(c0 + j * m, row, cells)) conflict = true;
+    if (PasteGridRow(c0 + j * m, row, cells, refusal)) conflict = true;
 }
 
 template <class T>
-bool CDlgRecordGridEditor<T>::PasteGridRow(int col, long row, const QStringList& cells) {
+bool CDlgRecordGridEditor<T>::PasteGridRow(int col, long row, const QStringList& cells, QString& refusal) {
   if (row < 0 || row >= m_pGrid->RowCount() || !m_pConfig) return false;
   MySourceCug& grid = *m_pGrid;
   Record record{};
@@ -1210,6 +1230,8 @@ bool CDlgRecordGridEditor<T>::PasteGridRow(int col, long row, const QStringList&
     QString s = cells[i];
     if (t == kNumberCol) continue;  // a pasted number never renumbers
     if (t <= kLongNameCol) {
+      // The old name stays when the stored form cannot hold the new one.
+      if (!NameCharactersHeld(this, s)) continue;
       const std::string utf8 = s.toStdString();
       // No record is excepted: a name any record holds is refused.
       const bool valid = t == kNameCol        ? T::ValidEngName(*m_pConfig, utf8, 0)
@@ -1242,7 +1264,12 @@ bool CDlgRecordGridEditor<T>::PasteGridRow(int col, long row, const QStringList&
     const uint16_t levelId = ColumnLevelId(t);
     if (levelId < 1 || levelId > P2_MAX_LEVELS) continue;
     const uint16_t oldValue = values[levelId - 1];
-    uint16_t newValue = CheckLevelValue(levelId, v);
+    // Checked as a typed value is: a refused one leaves the stored value.
+    if (QString why = LevelValueRefusal(levelId, v); !why.isEmpty()) {
+      refusal = why;
+      continue;
+    }
+    uint16_t newValue = v;
     if (newValue == oldValue) continue;
     if constexpr (!T::kSource) {
       if (IsLevelConflict(t, row, newValue)) {

@@ -178,6 +178,9 @@ class CDlgRecordGridEditor : public CSCCfgDlg {
   bool IsValidSourceNumber(uint16_t input, uint16_t levelInputs) const;
   // The level check: 0 for a level that does not exist or a value it refuses.
   uint16_t CheckLevelValue(uint16_t levelId, uint16_t value, bool byId = false);
+  // The check of a typed or pasted value: the refusal's message, empty when
+  // the level takes it (or does not exist).
+  QString LevelValueRefusal(uint16_t levelId, uint16_t value);
 
   // The new-row operations.
   bool SetNewData(int col, long row, Record& record);
@@ -187,7 +190,9 @@ class CDlgRecordGridEditor : public CSCCfgDlg {
 
   // The block commands.
   void DeleteSelected(int startCol, long startRow, int endCol, long endRow);
-  bool PasteGridRow(int col, long row, const QStringList& cells);
+  // Applies one pasted row; a level value refused leaves its stored value and
+  // puts the message into `refusal`. True when an output was zeroed by a conflict.
+  bool PasteGridRow(int col, long row, const QStringList& cells, QString& refusal);
   void AddRange(uint16_t count, long row, Record* record);
 
   // Whether another cell of the grid already uses the output on the
@@ -210,11 +215,12 @@ class CDlgRecordGridEditor : public CSCCfgDlg {
   void RebuildGrid();
   void SetRowColour(int col, long row, bool black);
   void RestoreCell(int col, long row, const Record& stored, bool storedExists);
-  // Every name cell of the row that differs from the stored record passes its own check.
-  bool NameCellsValid(long row, uint16_t id, const Record& stored, bool storedExists);
+  // Every name cell of the row that differs from the stored record passes its
+  // own check: the refusal's message, empty when all pass.
+  QString NameCellsRefusal(long row, uint16_t id, const Record& stored, bool storedExists);
   void RecordChange(Changes& changes, uint16_t levelId, int oldValue, int newValue);
   bool StoreRow(long row, Record& record);
-  void PasteLine(const QStringList& cells, long row, int c0, int cmax, bool& conflict);
+  void PasteLine(const QStringList& cells, long row, int c0, int cmax, bool& conflict, QString& refusal);
   QString Kind() const;  // "source" or "destination"
 
   // Notification handlers.

@@ -613,6 +613,10 @@ void CDlgDKListEditor::OnNameTypeGridEditFinish(int col, long row) {
   m_pNameTypeGrid->QuickSetText(col, row, newName);
   m_pNameTypeGrid->RedrawCell(col, row);
   const QString oldName = RecordFieldText(m_DKListData.name);
+  if (const QString unheld = UnheldCharacterMessage(newName); newName != oldName && !unheld.isEmpty()) {
+    m_pNameTypeGrid->RefuseEdit(col, row, unheld, oldName);
+    return;
+  }
   auto copy = std::make_unique<p2_com_data_key_list_data>(m_DKListData);
   // A list without a name but with an id exists: it is renamed, not added.
   if (newName != oldName && oldName.isEmpty() && m_DKListData.id == 0) {

@@ -93,6 +93,7 @@ void CDlgDKListEditor::OnCbnSelchangePage() {
 
 void CDlgDKListEditor::OnEnKillfocusPageName() {
   if (!m_pCfg || m_DKListData.id == 0 || m_nCurPage < 0 || m_nCurPage >= PageCount()) return;
+  if (!EditCharactersHeld(m_edPageName, RecordFieldText(m_DKListData.pages[m_nCurPage].name, 32))) return;
   QString text = m_edPageName->text();
   if (text.size() > static_cast<int>(kDKShortName)) {
     MessageBox(QString::fromLatin1(kDKNameTooLong));

@@ -185,7 +185,9 @@ void CDlgIncludeListEditor::OnKillfocusListName() {
   std::vector<uint8_t> copy = m_List;
   QString text = m_edName->text();
   const QString oldName = NameOf(copy);
-  if (oldName.isEmpty() && !text.isEmpty() && IdOf(copy) == 0) {
+  if (text != oldName && !EditCharactersHeld(m_edName, oldName)) {
+    // The old name stays.
+  } else if (oldName.isEmpty() && !text.isEmpty() && IdOf(copy) == 0) {
     PutName(copy, text);
     if (AddList(copy)) m_List = copy;
   } else if (text != oldName && text.isEmpty()) {

@@ -427,6 +427,10 @@ void CDlgSKListEditor::OnNameTypeGridEditFinish(int col, long row) {
   m_pNameTypeGrid->RedrawCell(col, row);
   const QString oldName = RecordFieldText(m_List.name);
   if (newName == oldName) return;
+  if (const QString unheld = UnheldCharacterMessage(newName); !unheld.isEmpty()) {
+    m_pNameTypeGrid->RefuseEdit(col, row, unheld, oldName);
+    return;
+  }
   if (newName.isEmpty()) {
     m_pNameTypeGrid->QuickSetText(col, row, oldName);
     m_pNameTypeGrid->RedrawCell(col, row);

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "corvane/controls/RecordEditorFields.h"
 #include "corvane/controls/TemplateControls.h"
 #include "corvane/model/CfgFieldText.h"
 #include "corvane/model/SCCommonCfg.h"
@@ -304,6 +305,7 @@ void CDlgSysParamEditor::OnKillfocusName() {
   const QString text = m_edName->text();
   const QString old = QString::fromStdString(corvane::cfgtext::Text(m_SysParam.name));
   if (text == old) return;
+  if (!EditCharactersHeld(m_edName, old)) return;
   corvane::cfgtext::PutField(m_SysParam.name, sizeof m_SysParam.name, text.toStdString());
   // A refused name stays in the working copy as typed.
   if (StoreSysParam()) DoUpdateCfgName(old, text);
@@ -378,6 +380,10 @@ void CDlgSysParamEditor::CheckSyncGridForCellUpdate(int col, long row) {
     char(&field)[8] = row == 0 ? m_SysParam.syncRef1Name : m_SysParam.syncRef2Name;
     const QString old = QString::fromStdString(corvane::cfgtext::Text(field));
     if (text == old) return;
+    if (const QString unheld = UnheldCharacterMessage(text); !unheld.isEmpty()) {
+      grid.RefuseEdit(1, row, unheld, old);
+      return;
+    }
     corvane::cfgtext::PutField(field, sizeof field, text.toStdString());
     if (!StoreSysParam()) return;
     if (row == 0)

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "corvane/controls/KovaSockAddr.h"
+#include "corvane/controls/RecordEditorFields.h"
 #include "corvane/controls/TemplateControls.h"
 #include "corvane/model/CfgFieldText.h"
 #include "corvane/model/SCCommonCfg.h"
@@ -260,6 +261,7 @@ void CDlgSysParamEditorSaltor3000::OnKillfocusName() {
   if (text == QLatin1String(kUntitled)) text.clear();
   const QString old = QString::fromStdString(corvane::cfgtext::Text(m_SysParam.name));
   if (text == old) return;
+  if (!EditCharactersHeld(m_edName, old.isEmpty() ? QString::fromLatin1(kUntitled) : old)) return;
   corvane::cfgtext::PutField(m_SysParam.name, sizeof m_SysParam.name, text.toStdString());
   if (StoreSysParam()) DoUpdateCfgName(old, text);
 }
@@ -285,6 +287,7 @@ void CDlgSysParamEditorSaltor3000::OnKillfocusSyncName(int which) {
   if (text != edit->text()) edit->setText(text);
   const QString old = QString::fromStdString(corvane::cfgtext::Text(field));
   if (text == old) return;
+  if (!EditCharactersHeld(edit, old)) return;
   corvane::cfgtext::PutField(field, sizeof field, text.toStdString());
   if (!StoreSysParam()) return;
   if (which == 1)

@@ -613,6 +613,11 @@ void CDlgPanelEditor::UpdateTextField(long row, uint16_t address, p2_com_panel_d
   grid.RedrawCell(col, row);
   const QString old = RecordFieldText(field, width);
   if (text == old) return;
+  if (const QString unheld = UnheldCharacterMessage(text); !unheld.isEmpty()) {
+    grid.RefuseEdit(col, row, unheld, old);
+    ShowRowInProperties(row);
+    return;
+  }
   corvane::cfgtext::PutField(field, width, text.toStdString());
   if (address == 0) {
     StoreIfCurrent(row, work);

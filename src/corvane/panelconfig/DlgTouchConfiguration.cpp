@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "corvane/TextBitmap.h"
+#include "corvane/controls/RecordEditorFields.h"
 #include "corvane/controls/TemplateControls.h"
 #include "corvane/model/CfgFieldText.h"
 #include "platform/AtomicFile.h"
@@ -513,6 +514,10 @@ void CDlgTouchConfiguration::SubmitChange(int tab, long row) {
       rec.customFlag = 0;
       break;
     case IDC_RADIO_CUSTOMTEXT:
+      if (const QString unheld = UnheldCharacterMessage(m_strCustomText); !unheld.isEmpty()) {
+        MessageBox(unheld);
+        return;
+      }
       rec.customFlag = 1;
       SetImageText(rec, m_strCustomText);
       break;
@@ -725,6 +730,11 @@ void CDlgTouchConfiguration::OnKillFocusCustomText() {
   LoadMembersFromControls();
   if (m_strCustomText.size() > kMostCustomChars) {
     MessageBox(QStringLiteral("Please do not input the text more than 30 characters."));
+    return;
+  }
+  // As a too long text: refused with the reason, the stored text stays.
+  if (const QString unheld = UnheldCharacterMessage(m_strCustomText); !unheld.isEmpty()) {
+    MessageBox(unheld);
     return;
   }
   p2_button_image rec{};
