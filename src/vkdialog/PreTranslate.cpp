@@ -9,6 +9,21 @@ namespace vkui {
 
 namespace {
 
+QWidget* g_receiver = nullptr;
+
+// Names the receiver while its key is offered; a key offered from inside a
+// handler (a box's own loop) names its own and gives the outer one back.
+class ReceiverScope {
+ public:
+  explicit ReceiverScope(QWidget* receiver) : outer_(g_receiver) { g_receiver = receiver; }
+  ~ReceiverScope() { g_receiver = outer_; }
+  ReceiverScope(const ReceiverScope&) = delete;
+  ReceiverScope& operator=(const ReceiverScope&) = delete;
+
+ private:
+  QWidget* outer_;
+};
+
 class PreTranslateFilter : public QObject {
  public:
   using QObject::QObject;
@@ -31,6 +46,7 @@ class PreTranslateFilter : public QObject {
     lastEvent_ = key;
     lastTimestamp_ = key->timestamp();
     lastWidget_ = widget;
+    const ReceiverScope receiver(widget);
     for (QWidget* w = widget; w; w = w->parentWidget()) {
       if (auto* handler = dynamic_cast<PreTranslateHandler*>(w)) {
         if (handler->PreTranslateMessage(key)) {
@@ -55,6 +71,8 @@ QPointer<PreTranslateFilter>& Filter() {
 }
 
 }  // namespace
+
+QWidget* KeyReceiver() { return g_receiver; }
 
 void InstallPreTranslateFilter() {
   auto* app = QCoreApplication::instance();

@@ -3,6 +3,7 @@
 // up to its top-level window, innermost first, before any control handles
 // them; a window that answers true consumes the key.
 class QKeyEvent;
+class QWidget;
 
 namespace vkui {
 
@@ -11,6 +12,10 @@ class PreTranslateHandler {
   virtual ~PreTranslateHandler() = default;
   virtual bool PreTranslateMessage(QKeyEvent* key) = 0;
 };
+
+// The control the key being offered was sent to (for a key the user types,
+// the focused one); null outside an offering.
+QWidget* KeyReceiver();
 
 // Installs the one application-wide filter that does the offering; safe to
 // call any number of times.

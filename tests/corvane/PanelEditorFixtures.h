@@ -216,7 +216,10 @@ struct PanelPage {
   std::unique_ptr<RecordingPanelEditor> editor;
   bool active = false;
 
-  explicit PanelPage(std::unique_ptr<CSCCommonCfg> model) : cfg(std::move(model)) {
+  explicit PanelPage(std::unique_ptr<CSCCommonCfg> model) : cfg(std::move(model)) { Reopen(); }
+  // Opens the page (again) on the model.
+  void Reopen() {
+    editor.reset();
     editor = std::make_unique<RecordingPanelEditor>();
     editor->resize(1100, 760);
     editor->InitData(cfg.get());

@@ -760,6 +760,110 @@ class DKListBlocksTest : public QObject {
     QCOMPARE(KeysOf(*p.Stored(1), {5, 6}), KeysOf({{5, 1, 1, 0}, {6, 2, 1, 0}}));
   }
 
+  // Ctrl+C, Ctrl+V and Ctrl+X typed where the focus is: in a text field (the
+  // page's Name, the list-name cell being edited) they edit the text and the
+  // keys stay; only the key grid itself copies, pastes and cuts keys; a
+  // picker with the focus leaves the keys alone too. What is stored after
+  // Return, what the page shows and what the clipboard holds.
+  void clipboardKeysFollowTheFocus() {
+    enum Target { kPageName, kListName, kKeyGrid, kPicker };
+    const QStringList cam1 = {"SRC", "CAM1"};
+    const struct {
+      const char* name;
+      Target target;
+      Qt::Key key;
+      const char* clipboard;  // before the key
+      const char* field;      // the text field's text after the key (nullptr: no field)
+      const char* after;      // the clipboard after the key
+      QStringList key1;       // key 1's type and name as the grid shows them
+      int storedType;         // key 1 as stored
+      int storedValue;
+      const char* committed;  // the page or list name stored after Return (nullptr: no Return)
+    } cases[] = {
+        {"page name, paste", kPageName, Qt::Key_V, "Studio", "Studio", "Studio", cam1, 1, 1, "Studio"},
+        {"page name, paste of a key row", kPageName, Qt::Key_V, "DST\tTX1", nullptr, "DST\tTX1", cam1, 1, 1, nullptr},
+        {"page name, cut", kPageName, Qt::Key_X, "before", "", "Page 1", cam1, 1, 1, nullptr},
+        {"page name, copy", kPageName, Qt::Key_C, "before", "Page 1", "Page 1", cam1, 1, 1, "Page 1"},
+        {"list name cell, paste", kListName, Qt::Key_V, "Studio", "Studio", "Studio", cam1, 1, 1, "Studio"},
+        {"list name cell, cut", kListName, Qt::Key_X, "before", "", "T", cam1, 1, 1, "TOUCH3"},
+        {"key grid, paste", kKeyGrid, Qt::Key_V, "DST\tTX1", nullptr, "DST\tTX1", {"DST", "TX1"}, 2, 3, nullptr},
+        {"key grid, cut", kKeyGrid, Qt::Key_X, "before", nullptr, nullptr, {"", ""}, 0, 0, nullptr},
+        {"key grid, copy", kKeyGrid, Qt::Key_C, "before", nullptr, nullptr, cam1, 1, 1, nullptr},
+        {"picker, paste", kPicker, Qt::Key_V, "DST\tTX1", nullptr, "DST\tTX1", cam1, 1, 1, nullptr},
+        {"picker, cut", kPicker, Qt::Key_X, "before", nullptr, "before", cam1, 1, 1, nullptr},
+    };
+    for (const auto& c : cases) {
+      DKPage p(MakeDKModel(SC_CONFIGURE_V3));
+      QVERIFY2(p.active, c.name);
+      p.Select("TOUCH3");
+      QCOMPARE(p.Row(1).mid(0, 2), cam1);
+      SelectBlocks(p.Keys(), {{0, 1, 0, 1}});
+      QGuiApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));
+      p.editor->calls.clear();
+      QWidget* focus = nullptr;
+      switch (c.target) {
+        case kPageName:
+          QTest::mouseClick(p.editor->GetPageNameEdit(), Qt::LeftButton);
+          focus = p.editor->GetPageNameEdit();
+          break;
+        case kListName:
+          // The first key typed into the cell opens its editor.
+          p.editor->GetNameTypeGrid()->GotoCell(0, 0);
+          p.editor->GetNameTypeGrid()->setFocus();
+          QTest::keyClicks(p.editor->GetNameTypeGrid(), "T");
+          focus = p.editor->GetNameTypeGrid()->EditCtrl();
+          break;
+        case kKeyGrid:
+          QTest::mouseClick(p.Keys()->viewport(), Qt::LeftButton, {}, p.Keys()->CellRect(0, 1).center());
+          focus = p.Keys();
+          break;
+        case kPicker:
+          p.ShowTab("Sources");
+          QTest::mouseClick(p.Picker(P2_KEY_SOURCE)->viewport(), Qt::LeftButton, {},
+                            p.Picker(P2_KEY_SOURCE)->CellRect(1, 1).center());
+          focus = p.Picker(P2_KEY_SOURCE);
+          break;
+      }
+      QCoreApplication::processEvents();
+      QVERIFY2(focus && QApplication::focusWidget() == focus,
+               qPrintable(
+                   QString(c.name) + ": focus on " +
+                   (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing")));
+      auto* field = qobject_cast<QLineEdit*>(focus);
+      if (field) QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(QApplication::focusWidget(), c.key, Qt::ControlModifier);
+      QCoreApplication::processEvents();
+      const QString label = QString::fromLatin1(c.name);
+      if (field && c.field) {
+        QVERIFY2(field->text() == QString::fromLatin1(c.field), qPrintable(label + ": " + field->text()));
+      } else if (field) {
+        // Whatever the field makes of a pasted key row, it is its own text now.
+        QVERIFY2(field->text().contains(QStringLiteral("TX1")), qPrintable(label + ": " + field->text()));
+      }
+      if (c.after) QVERIFY2(Clipboard() == QString::fromLatin1(c.after), qPrintable(label + ": " + Clipboard()));
+      if (c.target == kKeyGrid && c.key != Qt::Key_V)
+        QVERIFY2(Clipboard().startsWith(QStringLiteral("SRC\tCAM1")), qPrintable(label + ": " + Clipboard()));
+      QVERIFY2(p.Row(1).mid(0, 2) == c.key1, qPrintable(label + ": " + p.Row(1).join('|')));
+      QVERIFY2(KeysOf(*p.Stored(3), {1}) == KeysOf({{1, uint32_t(c.storedType), uint16_t(c.storedValue), 0}}),
+               qPrintable(label + ": " + KeysOf(*p.Stored(3), {1}).join(',')));
+      if (!c.committed) continue;
+      QTest::keyClick(field, Qt::Key_Return);
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+      const QString committed = QString::fromLatin1(c.committed);
+      if (c.target == kPageName) {
+        QVERIFY2(QString::fromLatin1(p.Stored(3)->pages[0].name) == committed, c.name);
+        QVERIFY2(p.editor->GetPageCombo()->itemText(0) == committed, c.name);
+      } else {
+        QVERIFY2(QString::fromLatin1(p.Stored(3)->name) == committed, c.name);
+        QVERIFY2(p.ListNames().contains(committed), qPrintable(label + ": " + p.ListNames().join(',')));
+        QVERIFY2(p.editor->GetNameTypeGrid()->QuickGetText(0, 0) == committed, c.name);
+      }
+      QVERIFY2(KeysOf(*p.Stored(3), {1}) == KeysOf({{1, 1, 1, 0}}), c.name);
+      QVERIFY2(p.BoxTexts().isEmpty(), qPrintable(label + ": " + p.BoxTexts().join('|')));
+    }
+  }
+
   // The soft-source dialog on its own: panels of the type sorted as text,
   // the key number, the two grids.
   void softSourceDialog() {

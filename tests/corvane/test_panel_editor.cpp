@@ -2,6 +2,8 @@
 // interfaces, address, name, type, IP and description edits, Add with the
 // panel-id dialog, Delete, the panel-specific grid's layouts and edits, the
 // panel-id dialog on its own, and a panel removed behind the page.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QtTest>
 
@@ -163,6 +165,162 @@ class PanelEditorTest : public QObject {
           QCOMPARE(p.editor->calls, QStringList{"AddPanel 12"});
           break;
       }
+    }
+  }
+
+  // The address cell takes only a decimal number, typed or pasted, in the
+  // panel list (old interface) and in the properties' Address row: other
+  // text is refused with a message, and every cell shows the stored address,
+  // also after the page is opened again. A number past 16 bits is no other
+  // address.
+  void addressTextsThatAreNoNumber() {
+    enum How { kTyped, kPasted };
+    const struct {
+      const char* name;
+      SC_CONFIGURE_VERSION version;
+      bool oldInterface;
+      uint16_t panel;
+      How how;
+      const char* text;
+      uint16_t stored;  // the panel's address afterwards
+      const char* box;  // nullptr: none
+    } cases[] = {
+        {"list, dotted, typed", SC_CONFIGURE_V3, true, 1, kTyped, "10.0.0.50", 1,
+         R"(The panel address "10.0.0.50" is not a decimal number.)"},
+        {"list, dotted, pasted", SC_CONFIGURE_V3, true, 1, kPasted, "10.0.0.50", 1,
+         R"(The panel address "10.0.0.50" is not a decimal number.)"},
+        {"list, letters, pasted", SC_CONFIGURE_V3, true, 1, kPasted, "12ab", 1,
+         R"(The panel address "12ab" is not a decimal number.)"},
+        {"list, past 16 bits", SC_CONFIGURE_V3, true, 1, kTyped, "65546", 1, nullptr},
+        {"list, a free address", SC_CONFIGURE_V3, true, 1, kTyped, "12", 12, nullptr},
+        {"list, a free address pasted with a separator", SC_CONFIGURE_V3, true, 1, kPasted, "1,2", 12, nullptr},
+        {"properties, dotted, typed", SC_CONFIGURE_V3, false, 1, kTyped, "10.0.0.50", 1,
+         R"(The panel address "10.0.0.50" is not a decimal number.)"},
+        {"properties, letters, typed", SC_CONFIGURE_V3, false, 1, kTyped, "abc", 1,
+         R"(The panel address "abc" is not a decimal number.)"},
+        {"properties, a free address", SC_CONFIGURE_V3, false, 1, kTyped, "12", 12, nullptr},
+        {"small scale list, dotted, typed", SC_CONFIGURE_TARVO, true, 4, kTyped, "10.0.0.50", 4,
+         R"(The panel address "10.0.0.50" is not a decimal number.)"},
+        {"small scale properties, dotted, pasted", SC_CONFIGURE_MELKO, false, 4, kPasted, "10.0.0.50", 4,
+         R"(The panel address "10.0.0.50" is not a decimal number.)"},
+    };
+    for (const auto& c : cases) {
+      const QString label = QString::fromLatin1(c.name);
+      PanelPage p(MakePanelModel(c.version, c.oldInterface));
+      QVERIFY2(p.active, c.name);
+      p.Select(c.panel);
+      MyCug* grid = c.oldInterface ? static_cast<MyCug*>(p.Grid()) : p.Properties();
+      const long row = c.oldInterface ? p.RowOf(c.panel) : 0;
+      if (!c.oldInterface) QVERIFY2(grid->QuickGetText(-1, row) == QStringLiteral("Address"), c.name);
+      // Reached by the mouse: a double click opens the cell's editor.
+      const QPoint at = grid->CellRect(0, row).center();
+      QVERIFY2(p.editor->childAt(grid->viewport()->mapTo(p.editor.get(), at)) == grid->viewport(), c.name);
+      if (c.how == kTyped) {
+        PanelPage::TypeInto(grid, 0, row, QString::fromLatin1(c.text));
+      } else {
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.text));
+        // A double click's first press chooses the cell.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QLineEdit* edit = grid->EditCtrl();
+        QVERIFY2(edit && grid->IsEditing() && QApplication::focusWidget() == edit, c.name);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+      }
+      QStringList boxes;
+      for (const auto& b : p.boxes.Boxes()) boxes << b.text;
+      QVERIFY2(boxes == (c.box ? QStringList{QString::fromLatin1(c.box)} : QStringList{}),
+               qPrintable(label + ": " + boxes.join('|')));
+      QVERIFY2(p.Stored(c.stored), c.name);
+      QVERIFY2(c.stored == c.panel || !p.Stored(c.panel), c.name);
+      QVERIFY2(!p.Stored(10), c.name);  // nor the first number of the text
+      const QString shown = QString::number(c.stored);
+      const long listRow = p.RowOf(c.stored);
+      QVERIFY2(listRow >= 0 && p.Grid()->QuickGetText(0, listRow) == shown,
+               qPrintable(label + ": " + p.Grid()->QuickGetText(0, listRow)));
+      if (!c.oldInterface)
+        QVERIFY2(p.Properties()->QuickGetText(0, 0) == shown,
+                 qPrintable(label + ": " + p.Properties()->QuickGetText(0, 0)));
+      p.Reopen();
+      p.Select(c.stored);
+      QVERIFY2(p.Grid()->QuickGetText(0, p.RowOf(c.stored)) == shown, c.name);
+      if (!c.oldInterface) QVERIFY2(p.Properties()->QuickGetText(0, 0) == shown, c.name);
+    }
+  }
+
+  // Requestor code and lock priority: the first three variants take them
+  // (a lock priority past 255 refused with its message); in the small-scale
+  // variants the cells cannot be edited, by the mouse or the keyboard. The
+  // model and the page opened again show the same value.
+  void requestorAndLockPriorityWhereKept() {
+    const QString badLock = QStringLiteral("Invalid lock priority value.");
+    const struct {
+      const char* name;
+      SC_CONFIGURE_VERSION version;
+      uint16_t panel;
+      const char* heading;
+      const char* typed;
+      bool editable;
+      uint16_t stored;
+      QString box;
+    } cases[] = {
+        {"first variant, requestor code", SC_CONFIGURE_V1, 1, "Requestor Code", "55", true, 55, {}},
+        {"third variant, requestor code", SC_CONFIGURE_V3, 1, "Requestor Code", "55", true, 55, {}},
+        {"third variant, lock priority", SC_CONFIGURE_V3, 1, "Lock Priority", "77", true, 77, {}},
+        {"third variant, lock priority 300", SC_CONFIGURE_V3, 1, "Lock Priority", "300", true, 5, badLock},
+        {"Tarvo-Lunet, requestor code", SC_CONFIGURE_TARVO, 4, "Requestor Code", "55", false, 4, {}},
+        {"Tarvo-Lunet, lock priority", SC_CONFIGURE_TARVO, 4, "Lock Priority", "77", false, 5, {}},
+        {"Tarvo-Lunet, lock priority 300", SC_CONFIGURE_TARVO, 4, "Lock Priority", "300", false, 5, {}},
+        {"Melko, requestor code", SC_CONFIGURE_MELKO, 4, "Requestor Code", "55", false, 4, {}},
+        {"Melko, lock priority", SC_CONFIGURE_MELKO, 4, "Lock Priority", "77", false, 5, {}},
+    };
+    for (const auto& c : cases) {
+      const QString label = QString::fromLatin1(c.name);
+      PanelPage p(MakePanelModel(c.version, false));
+      QVERIFY2(p.active, c.name);
+      p.Select(c.panel);
+      const QString heading = QString::fromLatin1(c.heading);
+      const bool requestor = heading == QLatin1String("Requestor Code");
+      auto field = [&] {
+        const p2_com_panel_data* stored = p.Stored(c.panel);
+        return stored ? (requestor ? stored->requesterCode : stored->lockPriority) : uint16_t(0);
+      };
+      const long row = p.SpecificRow(heading);
+      QVERIFY2(row >= 0, c.name);
+      MyCug* grid = p.Specific();
+      const QPoint at = grid->CellRect(0, row).center();
+      QVERIFY2(p.editor->childAt(grid->viewport()->mapTo(p.editor.get(), at)) == grid->viewport(), c.name);
+      // A double click's first press chooses the cell.
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+      QVERIFY2(grid->CurrentRow() == row && grid->IsEditing() == c.editable, c.name);
+      if (grid->IsEditing()) {
+        QLineEdit* edit = grid->EditCtrl();
+        edit->selectAll();
+        QTest::keyClicks(edit, c.typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+      } else {
+        // Nor does a key typed on the cell open it.
+        grid->setFocus();
+        QTest::keyClicks(grid, c.typed);
+        QVERIFY2(!grid->IsEditing(), c.name);
+        QTest::keyClick(grid, Qt::Key_Return);
+      }
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+      QStringList boxes;
+      for (const auto& b : p.boxes.Boxes()) boxes << b.text;
+      QVERIFY2(boxes == (c.box.isEmpty() ? QStringList{} : QStringList{c.box}),
+               qPrintable(label + ": " + boxes.join('|')));
+      QVERIFY2(field() == c.stored, qPrintable(label + ": " + QString::number(field())));
+      QVERIFY2(grid->QuickGetText(0, p.SpecificRow(heading)) == QString::number(c.stored),
+               qPrintable(label + ": " + grid->QuickGetText(0, p.SpecificRow(heading))));
+      p.Reopen();
+      p.Select(c.panel);
+      QVERIFY2(p.Specific()->QuickGetText(0, p.SpecificRow(heading)) == QString::number(c.stored), c.name);
     }
   }
 

@@ -23,6 +23,7 @@
 #include "vkdialog/DialogLayout.h"
 #include "vkdialog/ListCtrlEx.h"
 #include "vkdialog/MySourceCug.h"
+#include "vkdialog/PreTranslate.h"
 #include "vkdialog/VkRegisteredMessages.h"
 #include "vkshared/PanelModelNames.h"
 
@@ -964,7 +965,12 @@ void CDlgDKListEditor::OnSize(unsigned, int, int) {
 
 bool CDlgDKListEditor::PreTranslateMessage(QKeyEvent* key) {
   if (key->type() == QEvent::KeyPress) {
-    if (key->modifiers() & Qt::ControlModifier) {
+    // Copy, paste and cut are the key grid's only while it has the keys: in
+    // a text field (the page name, a cell being edited) they edit the text.
+    const QWidget* receiver = vkui::KeyReceiver();
+    const bool keyGrid =
+        m_pDKListGrid && receiver && (receiver == m_pDKListGrid || receiver == m_pDKListGrid->viewport());
+    if (keyGrid && (key->modifiers() & Qt::ControlModifier)) {
       switch (key->key()) {
         case Qt::Key_C:
           OnCopySelected(m_pDKListGrid);

@@ -51,6 +51,7 @@ const char* const kGraphicNotFound = "Panel graphic not found.";
 const char* const kNotFoundAddress = "Error getting data for panel address: %1";
 const char* const kUnableUpdate = "Unable to update panel data";
 const char* const kUnableDeleteOld = "Unable to delete old Panel.";
+const char* const kAddressNotNumber = "The panel address \"%1\" is not a decimal number.";
 const char* const kInvalidIp = "The IP address %1 is not valid.";
 const char* const kIpInUse = "The IP address %1 is already in use by the %2 \"%3\" at address %4.";
 const char* const kIpInUseAnother = "The IP address is already in use by another panel.";
@@ -537,28 +538,54 @@ void CDlgPanelEditor::ApplyPanelGridCell(int col, long row) {
   }
 }
 
+void CDlgPanelEditor::ShowAddress(long row, uint16_t address) {
+  MySourceCug& grid = *m_pPanelGrid;
+  if (address)
+    grid.QuickSetNumber(kColAddress, row, address);
+  else
+    grid.QuickSetText(kColAddress, row, QString());
+  grid.RedrawCell(kColAddress, row);
+  if (!m_pPropertiesGrid || m_pConfig->GetUseOldInterface() || row != grid.CurrentRow()) return;
+  const long addressRow = RowOfCode(*m_pPropertiesGrid, kColAddress);
+  if (addressRow < 0) return;
+  m_pPropertiesGrid->QuickSetText(0, addressRow, grid.QuickGetText(kColAddress, row));
+  m_pPropertiesGrid->RedrawCell(0, addressRow);
+}
+
 void CDlgPanelEditor::UpdateAddress(long row, uint16_t oldAddress, p2_com_panel_data& work) {
   MySourceCug& grid = *m_pPanelGrid;
-  QString text = grid.QuickGetText(kColAddress, row);
+  const QString typed = grid.QuickGetText(kColAddress, row);
+  QString text = typed;
   text.remove(QLatin1Char(','));
-  const auto newAddress = static_cast<uint16_t>(static_cast<long long>(vkgrid::GridCell::ParseNumber(text.trimmed())));
-  if (!m_pConfig->Config_IsValid_PanelAddress(newAddress)) {
-    if (oldAddress)
-      grid.QuickSetNumber(kColAddress, row, oldAddress);
-    else
-      grid.QuickSetText(kColAddress, row, QString());
-    grid.RedrawCell(kColAddress, row);
+  text = text.trimmed();
+  // An address is a decimal number: a text such as "10.0.0.50" is no
+  // address, though its first number is one.
+  if (!std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); })) {
+    ShowAddress(row, oldAddress);
+    grid.GotoCell(kColAddress, row);
+    MessageBox(Latin(kAddressNotNumber).arg(typed), QStringLiteral("Error"), MB_ICONWARNING);
+    return;
+  }
+  const qulonglong number = text.isEmpty() ? 0 : text.toULongLong();
+  const auto newAddress = static_cast<uint16_t>(number);
+  if (number > 0xFFFF || !m_pConfig->Config_IsValid_PanelAddress(newAddress)) {
+    ShowAddress(row, oldAddress);
     grid.GotoCell(kColAddress, row);
     return;
   }
   if (oldAddress != 0 && newAddress != 0 && oldAddress != newAddress) {
-    if (!IsCanUpdate(SCCFG_PANEL | SCCFG_DELETE)) return;
+    if (!IsCanUpdate(SCCFG_PANEL | SCCFG_DELETE)) {
+      ShowAddress(row, oldAddress);
+      return;
+    }
     work.id = newAddress;
     if (!Store(work)) {
+      ShowAddress(row, oldAddress);
       MessageBox(Latin(kUnableUpdate));
       return;
     }
     StoreIfCurrent(row, work);
+    ShowAddress(row, newAddress);
     if (!m_pConfig->Config_Delete_Panel(oldAddress))
       MessageBox(Latin(kUnableDeleteOld));
     else
@@ -566,7 +593,10 @@ void CDlgPanelEditor::UpdateAddress(long row, uint16_t oldAddress, p2_com_panel_
     return;
   }
   if (oldAddress != 0 && newAddress == 0) {
-    if (!IsCanUpdate(SCCFG_PANEL | SCCFG_DELETE)) return;
+    if (!IsCanUpdate(SCCFG_PANEL | SCCFG_DELETE)) {
+      ShowAddress(row, oldAddress);
+      return;
+    }
     DeletePanel(oldAddress);
     if (IsSmallScale()) {
       PopulatePanelGrid();
@@ -601,6 +631,8 @@ void CDlgPanelEditor::UpdateAddress(long row, uint16_t oldAddress, p2_com_panel_
       BuildPanelSpecificGrid(model);
       StoreIfCurrent(row, work);
       grid.GotoCell(kColAddress, row);
+    } else {
+      ShowAddress(row, 0);
     }
   }
 }

@@ -174,6 +174,9 @@ class CDlgPanelEditor : public CSCCfgDlg {
   // The properties grid shows the panel list's row again.
   void ShowRowInProperties(long row);
   void UpdateAddress(long row, uint16_t oldAddress, p2_com_panel_data& work);
+  // The row's address cell, and the properties' Address row for the
+  // selected row, show that address (empty for 0).
+  void ShowAddress(long row, uint16_t address);
   // Name and description: cut to the field, stored and reported when changed.
   using TextHook = void (CDlgPanelEditor::*)(p2_com_panel_data*, const QString&, const QString&);
   void UpdateTextField(long row, uint16_t address, p2_com_panel_data& work, int col, char* field, size_t width,

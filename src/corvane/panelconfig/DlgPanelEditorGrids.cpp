@@ -396,6 +396,12 @@ void CDlgPanelEditor::InitGridForOtherPanels(const SysConfig_PanelTypeFieldData&
       case kRowDefaultDest:
         MakeDropCell(grid, 0, row, QString::fromLatin1(kNoneLead) + BuildDestDropdownLabel());
         break;
+      case kRowRequestor:
+      case kRowLockPriority:
+        // The small-scale variants do not take edits of these: a value typed
+        // there would be shown and then dropped.
+        grid.QuickSetReadOnly(0, row, IsSmallScale());
+        break;
       default:
         grid.QuickSetReadOnly(0, row, false);
         break;

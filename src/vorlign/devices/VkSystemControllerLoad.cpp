@@ -257,6 +257,8 @@ int CVkSystemController::LoadConfiguration() {
           corvane::Archive ar{std::span<const uint8_t>(bytes)};
           model->Serialize(ar);
           model->SetPathName(chosen);
+          // Now the same as its file: edits made before the load are gone.
+          model->SetModified(0);
           break;
         }
         case LoadAction::ConvertFromFirst: {

@@ -31,9 +31,10 @@ bool EndsWithNoCase(const std::string& text, const char* ending) {
 const char* const kOverwriteOnUpload =
     "The configuration will be up loaded from device and will overwrite the current configuration. \r\nDo you wish to "
     "continue ?";
-const char* const kOverwriteOnLoad =
-    "The configuration will be loaded from a local file and will overwrite the current configuration. \r\nDo you "
-    "wish to continue ?";
+// Asked before the file is chosen, so it says what either kind of file does.
+const char* const kLoadQuestion =
+    "Loading a configuration file replaces the current configuration; loading a configuration text file adds its "
+    "records to the current configuration, replacing those with the same id. \r\nDo you wish to continue ?";
 const char* const kDownloadsRefused = "Downloads are not allowed in Online update mode.";
 const char* const kDownloadRunning = "Download in process. Please wait till the download finishes.";
 const char* const kOpenFailed = "Failed to open the configuration file.";
@@ -350,7 +351,7 @@ bool CVkHASystemCtrlUIInterface::LoadConfigurationFromFile(const CVkDevicePtr& d
     Box("Load configuration from file is not allowed in Online update mode.", MB_OK);
     return false;
   }
-  if (model && model->IsModified() && Box(kOverwriteOnLoad, MB_YESNO | MB_ICONWARNING) != IDYES) return false;
+  if (model && model->IsModified() && Box(kLoadQuestion, MB_YESNO | MB_ICONWARNING) != IDYES) return false;
   return pair->LoadConfiguration() != 0;
 }
 

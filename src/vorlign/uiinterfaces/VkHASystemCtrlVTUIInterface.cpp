@@ -24,11 +24,16 @@ void RefreshOpenView(const CVkDevicePtr& pair) {
 
 std::string CVkHASystemCtrlVTUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
   auto offline = std::dynamic_pointer_cast<CVkHASystemControllerVT>(device);
-  return offline ? CVkHASystemControllerVT::AliasOfVersion(offline->GetConfigType()) : std::string();
+  if (!offline) return {};
+  // As a controller's view: the mark tells that the configuration differs
+  // from its file.
+  auto model = offline->GetConfiguration();
+  return (model && model->IsModified() ? "*" : "") + GetDeviceShowName(device);
 }
 
 std::string CVkHASystemCtrlVTUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
-  return GetDeviceViewTitle(device);
+  auto offline = std::dynamic_pointer_cast<CVkHASystemControllerVT>(device);
+  return offline ? CVkHASystemControllerVT::AliasOfVersion(offline->GetConfigType()) : std::string();
 }
 
 int CVkHASystemCtrlVTUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,

@@ -125,6 +125,48 @@ TEST(ScLoadFile, FileLengthDecidesReadConversionOrRefusal) {
   }
 }
 
+// A model with unsaved edits that reads a file of its own variant is that
+// file now: nothing is left to save and the tab loses its "*". A converted
+// older file still differs from what it was read from.
+TEST(ScLoadFile, AReadFileLeavesNothingUnsavedAConvertedOneDoes) {
+  vktest::TempDir dir;
+  CSystemCtrlConfig_V1 first;
+  sctx::Rename(first, "FIRST");
+  WriteFile(dir / "first.cfg", sctx::ImageOf(first), 2917985);
+  const struct {
+    int version;
+    const char* file;  // "own": the variant's own file
+    int answer;        // to the conversion question, 0 for none
+    int modified;
+  } cases[] = {
+      {1, "own", 0, 0}, {2, "own", 0, 0}, {3, "own", 0, 0},
+      {4, "own", 0, 0}, {5, "own", 0, 0}, {2, "first.cfg", IDYES, 1},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::to_string(k.version) + " " + k.file);
+    UnitPair u(ClassOf(k.version));
+    u.pair->CreateConfiguration(k.version);
+    auto model = u.pair->GetConfiguration();
+    ASSERT_NE(model, nullptr);
+    std::filesystem::path path = dir / k.file;
+    if (std::string(k.file) == "own") {
+      path = dir / ("own" + std::to_string(k.version) + ".cfg");
+      sctx::Rename(*model, "OWN");
+      const auto image = sctx::ImageOf(*model);
+      WriteFile(path, image, image.size());
+    }
+    sctx::Rename(*model, "EDITED");
+    model->SetModified(1);
+    vktest::ScriptedUiServices ui;
+    vktest::ScopedUiServices uiScope(ui);
+    ui.QueueFile(path.string());
+    if (k.answer) ui.QueueAnswer(k.answer);
+    EXPECT_EQ(u.pair->LoadConfiguration(), 1);
+    EXPECT_NE(sctx::SystemNameOf(*model), "EDITED");
+    EXPECT_EQ(model->IsModified(), k.modified);
+  }
+}
+
 TEST(ScLoadFile, DialogFilterFollowsTheVariantAndCancelLoadsNothing) {
   const std::pair<int, const char*> filters[] = {{1, "Saltor 2000 Config Files (*.cfg)|*.cfg|"},
                                                  {2, "Saltor 2000 Config Files (*.cfg)|*.cfg|"},

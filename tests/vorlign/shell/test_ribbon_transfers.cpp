@@ -4,14 +4,19 @@
 // image to a Palvey box scripted on the far end of a USB bridge. Every dialog
 // on the way is the program's own, answered like a user would.
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <cstring>
 #include <functional>
+#include <memory>
 
 #include "../devices/ScTransferTestSupport.h"
 #include "../maintenance/BremtBoxTestSupport.h"
@@ -114,6 +119,55 @@ struct Program {
   }
 };
 
+// An edit as the level editor makes it: the first level renamed, or a level
+// added where there is none.
+void EditLevel(CSCCommonCfg& model, const char* name) {
+  p2_com_level_data level{};
+  if (!model.Get_First_Level_Data(&level)) {
+    level.id = 1;
+    level.levelNumber = 1;
+    level.numInputs = 8;
+    level.numOutputs = 8;
+  }
+  std::memset(level.name, 0, sizeof level.name);
+  std::memset(level.nickName, 0, sizeof level.nickName);
+  std::strncpy(level.name, name, sizeof level.name - 1);
+  std::strncpy(level.nickName, name, sizeof level.nickName);
+  QCOMPARE(model.Config_Set_LevelData(&level), 0);
+}
+
+// Answers the program's own file dialog with the path from inside the
+// dialog's loop, noting how many boxes came before it; gives up once the
+// command that should have shown it is over.
+class FileDialogAnswer {
+ public:
+  FileDialogAnswer(const QString& path, const vkui::ModalRecorder& modal) : path_(path), modal_(modal) { Arm(); }
+  ~FileDialogAnswer() { *over_ = true; }
+  FileDialogAnswer(const FileDialogAnswer&) = delete;
+  FileDialogAnswer& operator=(const FileDialogAnswer&) = delete;
+  int shown = 0;
+  size_t boxesBefore = 0;
+
+ private:
+  void Arm() {
+    QTimer::singleShot(0, [this, over = over_] {
+      if (*over) return;
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) {
+        Arm();
+        return;
+      }
+      ++shown;
+      boxesBefore = modal_.Boxes().size();
+      dialog->selectFile(path_);
+      static_cast<QDialog*>(dialog)->accept();  // as its Open or Save button does
+    });
+  }
+  QString path_;
+  const vkui::ModalRecorder& modal_;
+  std::shared_ptr<bool> over_ = std::make_shared<bool>(false);
+};
+
 }  // namespace test_ribbon_transfers
 
 using namespace test_ribbon_transfers;
@@ -192,6 +246,115 @@ class TestRibbonTransfers : public QObject {
 
     CVkDBHarnwell::GetInstance()->RemoveDevice(n.pair);
     CVkWorkSpace::GetInstance()->SetMessageMode(0);
+  }
+
+  // An offline configuration of every kind, as a user goes through it: the
+  // tab title gets a "*" after an edit, loses it when the configuration is
+  // saved to a .cfg file or loaded from one, and gets it back when a text
+  // file's records are added to it. The load question, asked while there are
+  // unsaved changes, comes before the file dialog and says what each kind of
+  // file does.
+  void offlineTitleMarksAConfigurationThatDiffersFromItsFile() {
+    const QString question =
+        "Loading a configuration file replaces the current configuration; loading a configuration text file adds "
+        "its records to the current configuration, replacing those with the same id. \r\nDo you wish to continue ?";
+    const struct {
+      const char* model;
+      const char* title;
+    } kinds[] = {
+        {"Saltor2000_V1", "SC V1 Offline Configuration"}, {"Saltor2000_V2", "SC V2 Offline Configuration"},
+        {"Saltor3000", "SC V3 Offline Configuration"},    {"Tarvo-Lunet", "Tarvo Offline Configuration"},
+        {"Melko", "Melko Offline Configuration"},
+    };
+    for (const auto& kind : kinds) {
+      const QString label = QString::fromLatin1(kind.model);
+      vktest::RegistryScope registry;
+      Program program;
+      QVERIFY(program.Start());
+      CMainFrame& frame = *program.rig.frame;
+      vkui::ModalRecorder modal;
+      modal.AnswerModal([&kind](QDialog& d) {
+        auto& dialog = static_cast<vkui::DialogBase&>(d);
+        dialog.show();
+        auto* models = dialog.findControl<QComboBox>(CVkDlgSelectCfgDevType::IDC_TYPE);
+        models->setCurrentIndex(models->findText(kind.model));
+        dialog.FireCommand(CVkDlgSelectCfgDevType::IDC_OK);
+        return dialog.result();
+      });
+      QVERIFY2(ClickRibbon(frame, 108), kind.model);
+      std::shared_ptr<CVkHASystemControllerVT> offline;
+      for (const CVkDevicePtr& d : CVkDBHarnwell::GetInstance()->GetDeviceList())
+        if (auto vt = std::dynamic_pointer_cast<CVkHASystemControllerVT>(d)) offline = vt;
+      QVERIFY2(offline && offline->GetConfiguration(), kind.model);
+      CSCCommonCfg& model = *offline->GetConfiguration();
+      QCOMPARE(frame.GetMdiArea()->subWindowList().size(), 1);
+      QMdiSubWindow* tab = frame.GetMdiArea()->subWindowList().first();
+      auto* view = tab->findChild<CVkMenuTreeView*>();
+      QVERIFY2(view, kind.model);
+      // What the tab shows: its title and the tab bar's text.
+      auto shown = [&] {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const QString title = tab->windowTitle();
+        QTabBar* bar = frame.GetTabBar();
+        return bar && bar->count() == 1 && bar->tabText(0) != title ? title + " | " + bar->tabText(0) : title;
+      };
+      const QString clean = QString::fromLatin1(kind.title);
+      const QString marked = "*" + clean;
+      QVERIFY2(shown() == clean, qPrintable(label + ": " + shown()));
+
+      EditLevel(model, "EDITED1");
+      QVERIFY2(shown() == marked, qPrintable(label + ", edited: " + shown()));
+
+      QTemporaryDir dir;
+      const QString saved = dir.path() + "/offline.cfg";
+      modal.Clear();
+      modal.AnswerBoxes({IDYES});  // the check for levels, sources and destinations
+      {
+        FileDialogAnswer file(saved, modal);
+        QVERIFY2(ClickTool(*view, CVkMenuTreeView::ID_SAVE_TO_FILE), kind.model);
+        QCOMPARE(file.shown, 1);
+      }
+      QVERIFY2(QFileInfo::exists(saved), kind.model);
+      QCOMPARE(model.IsModified(), 0);
+      QVERIFY2(shown() == clean, qPrintable(label + ", saved: " + shown()));
+
+      EditLevel(model, "EDITED2");
+      QVERIFY2(shown() == marked, qPrintable(label + ", edited again: " + shown()));
+
+      modal.Clear();
+      modal.AnswerBoxes({IDYES});
+      {
+        FileDialogAnswer file(saved, modal);
+        QVERIFY2(ClickTool(*view, CVkMenuTreeView::ID_LOAD_FROM_FILE), kind.model);
+        QStringList boxes;
+        for (const auto& b : modal.Boxes()) boxes << b.text;
+        QVERIFY2(boxes == QStringList{question}, qPrintable(label + ": " + boxes.join(" | ")));
+        QCOMPARE(file.shown, 1);
+        QCOMPARE(file.boxesBefore, size_t(1));  // the question came first
+      }
+      p2_com_level_data level{};
+      QVERIFY2(model.Get_First_Level_Data(&level) && QString::fromLatin1(level.name) == "EDITED1", kind.model);
+      QVERIFY2(shown() == clean, qPrintable(label + ", loaded: " + shown()));
+
+      // Nothing unsaved: the text file is chosen without a question.
+      const QString text = dir.path() + "/records.txt";
+      {
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("(LEV,EDITED1,1,8,8)\n(SYS,CFGID,FROMTEXT)\n");
+      }
+      modal.Clear();
+      {
+        FileDialogAnswer file(text, modal);
+        QVERIFY2(ClickTool(*view, CVkMenuTreeView::ID_LOAD_FROM_FILE), kind.model);
+        QCOMPARE(file.shown, 1);
+      }
+      QVERIFY2(modal.Boxes().empty(), qPrintable(label + ": " + QString::number(modal.Boxes().size()) + " boxes"));
+      QVERIFY2(QString::fromLatin1(model.GetSystemParamData()->name) == "FROMTEXT", kind.model);
+      QVERIFY2(shown() == marked, qPrintable(label + ", text loaded: " + shown()));
+      model.SetModified(0);  // closes without the question
+    }
   }
 
   // Update Firmware with a Palvey application image: the file dialog, the

@@ -414,9 +414,12 @@ TEST(SysCtrlTransfer, UploadAndSendAskFirst) {
   env.ui.Clear();
   env.ui.QueueAnswer(IDNO);
   EXPECT_FALSE(env.Pairs().LoadConfigurationFromFile(p.pair));
+  // Asked before the file is chosen, it says what either kind of file does.
   EXPECT_EQ(env.ui.BoxTexts(),
-            std::vector<std::string>{"The configuration will be loaded from a local file and will overwrite the "
-                                     "current configuration. \r\nDo you wish to continue ?"});
+            std::vector<std::string>{"Loading a configuration file replaces the current configuration; loading a "
+                                     "configuration text file adds its records to the current configuration, "
+                                     "replacing those with the same id. \r\nDo you wish to continue ?"});
+  EXPECT_TRUE(env.ui.FileDialogs().empty());
 }
 
 TEST(SysCtrlTransfer, SaveNames) {

@@ -168,6 +168,32 @@ TEST(SysCtrlUi, OfflinePairNamesAndAdding) {
   EXPECT_EQ(CVkDBHarnwell::GetInstance()->GetDeviceList().size(), 2u);
 }
 
+// An offline configuration's view is titled with a "*" while the
+// configuration differs from its file, as a controller's is; the tree's name
+// never carries it.
+TEST(SysCtrlUi, OfflineTitleMarksAChangedConfiguration) {
+  ScUiEnv env;
+  const char* names[] = {"",
+                         "SC V1 Offline Configuration",
+                         "SC V2 Offline Configuration",
+                         "SC V3 Offline Configuration",
+                         "Tarvo Offline Configuration",
+                         "Melko Offline Configuration"};
+  for (int version = 1; version <= 5; ++version) {
+    SCOPED_TRACE(version);
+    auto offline = std::make_shared<CVkHASystemControllerVT>();
+    offline->CreateConfiguration(version);
+    auto model = offline->GetConfiguration();
+    ASSERT_TRUE(model);
+    const std::string name = names[version];
+    for (int modified : {1, 0, 1}) {
+      model->SetModified(modified);
+      EXPECT_EQ(env.Offline().GetDeviceViewTitle(offline), (modified ? "*" : "") + name);
+      EXPECT_EQ(env.Offline().GetDeviceShowName(offline), name);
+    }
+  }
+}
+
 TEST(SysCtrlUi, Titles) {
   ScUiEnv env;
   ScUiEnv::SortType(1);
