@@ -155,7 +155,7 @@ int32_t CVkProtocolWen::DevIoctrl(uint32_t code, void* argument) {
         auto* p = static_cast<WEN_GET_LIST_PARAM*>(argument);
         if (p == nullptr) return E_FAIL;
         if (HasNul(p->prefix)) return refuseNul();
-        return GetValue(p->prefix.c_str(), p->values, p->notify);
+        return GetValue(p->prefix.c_str(), p->values, p->notify, p->sets);
       }
       case WEN_IOCTRL_CHANGE_IP:
         return ChangeDeviceIP(static_cast<CHANGE_IP_PARAM*>(argument));
@@ -492,31 +492,44 @@ HRESULT CVkProtocolWen::SetValue(const char* prefix, const WenValueMap& values, 
 // Reading values
 
 HRESULT CVkProtocolWen::GetValue(const char* prefix, WenValueMap& values) {
-  return GetValue(prefix, values, StringVec());
+  return GetValue(prefix, values, StringVec(), WenValueMap());
 }
 
-HRESULT CVkProtocolWen::GetValue(const char* prefix, WenValueMap& values, const StringVec& notify) {
+HRESULT CVkProtocolWen::GetValue(const char* prefix, WenValueMap& values, const StringVec& notify,
+                                 const WenValueMap& sets) {
   VK_TRY
     if (prefix == nullptr || values.empty() || !IsConnected()) return E_FAIL;
     std::vector<std::string> lines;
-    lines.reserve(values.size() + notify.size());
+    lines.reserve(sets.size() + values.size() + notify.size());
+    // Each set keeps the limit of a set of its own.
+    for (const auto& [name, value] : sets) {
+      if (!CheckTexts(prefix, {name, value})) return E_FAIL;
+      lines.push_back(WenSetLine(prefix, name, value));
+      if (!LinesFit({lines.back()}, WEN_COMMAND_BUFFER)) return E_FAIL;
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Command Type: Set Value, Device IP: %s, Command: %s\n",
+                                        GetDeviceHost().c_str(), lines.back().c_str());
+    }
+    std::vector<std::string> gets;
     for (const auto& entry : values) {
       if (!CheckTexts(prefix, {entry.first})) return E_FAIL;
-      lines.push_back(WenGetLine(prefix, entry.first));
+      if (sets.count(entry.first) == 0) gets.push_back(WenGetLine(prefix, entry.first));
     }
-    if (!LinesFit(lines, WEN_BATCH_BUFFER)) return E_FAIL;
-    const std::vector<std::string> gets = lines;
+    if (!LinesFit(gets, WEN_BATCH_BUFFER)) return E_FAIL;
+    lines.insert(lines.end(), gets.begin(), gets.end());
+    const std::vector<std::string> awaited = lines;
     if (!notify.empty()) {
       CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "RequestNotify: %s, %d", prefix,
                                         static_cast<int>(notify.size()));
       if (!SubscribeLines(prefix, notify, lines)) return E_FAIL;
     }
 
+    // In demonstration mode the simulator answers the sets only when asked to.
+    const std::optional<uint8_t> answerSets = sets.empty() ? std::nullopt : std::optional<uint8_t>(1);
     return AwaitValues(
-        prefix, values, true, [&] { return SendLines(lines, WEN_BATCH_BUFFER, false); },
+        prefix, values, true, [&] { return SendLines(lines, WEN_BATCH_BUFFER, false, answerSets); },
         [&] {
           CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Time out when getting slot[%s]'s value[%s] from [%s]",
-                                            prefix, Joined(gets).c_str(), GetDeviceHost().c_str());
+                                            prefix, Joined(awaited).c_str(), GetDeviceHost().c_str());
         });
   VK_CATCH_RETURN("CVkProtocolWen::GetValue()", E_FAIL)
 }

@@ -106,6 +106,11 @@ struct WEN_GET_LIST_PARAM {
   // Names whose reports are asked for in the same write as the gets, as
   // WEN_IOCTRL_REQUEST_NOTIFY_LIST would ask for them.
   StringVec notify;
+  // Values set ahead of the gets in the same write, each as
+  // WEN_IOCTRL_SET_VALUE would set it. A name both set and in values is not
+  // asked for: the device's confirmation of the set answers it, as a get's
+  // answer would (its value is what the device took).
+  WenValueMap sets;
 };
 
 // Handed to the device's message callback for every value reply or
@@ -144,11 +149,11 @@ class CVkProtocolWen : public CVkProtocol {
   // Every name of the map must carry WEN_ERROR_VALUE; answered entries come
   // back with their values. The result is the write's.
   HRESULT GetValue(const char* prefix, WenValueMap& values);
-  // The gets and then the report requests of `notify` in one write (a
-  // request alone would wait for the device's delayed acknowledgement
-  // before the next get could leave). Every read form ends here, so a
-  // variant with its own wire form overrides this one only.
-  virtual HRESULT GetValue(const char* prefix, WenValueMap& values, const StringVec& notify);
+  // The sets of `sets`, the gets and then the report requests of `notify`
+  // in one write (a request alone would wait for the device's delayed
+  // acknowledgement before the next get could leave). Every read form ends
+  // here, so a variant with its own wire form overrides this one only.
+  virtual HRESULT GetValue(const char* prefix, WenValueMap& values, const StringVec& notify, const WenValueMap& sets);
   virtual HRESULT GetValue(const char* prefix, const char* name, std::string& value);
   virtual int32_t ChangeDeviceIP(CHANGE_IP_PARAM* param);
 

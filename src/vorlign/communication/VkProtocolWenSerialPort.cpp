@@ -321,28 +321,45 @@ HRESULT CVkProtocolWenSerialPort::CancelAllNotify() {
   VK_CATCH_RETURN_IN(VK_SERIAL_SOURCE, "CVkProtocolWenSerialPort::CancelAllNotify()", E_FAIL)
 }
 
-HRESULT CVkProtocolWenSerialPort::GetValue(const char* prefix, WenValueMap& values, const StringVec& notify) {
+HRESULT CVkProtocolWenSerialPort::GetValue(const char* prefix, WenValueMap& values, const StringVec& notify,
+                                           const WenValueMap& sets) {
   VK_TRY
     if (!m_pCommunication || values.empty()) return E_FAIL;
     std::vector<std::string> frames;
+    // Each set is framed, and limited, as a set of its own; local parameters
+    // live in the program only.
+    for (const auto& [name, value] : sets) {
+      if (name.rfind("LOCAL", 0) == 0) continue;
+      if (!protocolwenserialport::IsFrameSafe(name) || !protocolwenserialport::IsFrameSafe(value)) {
+        LogRefused("a name or value holds CR, LF, NUL, SOH or EOT");
+        return E_FAIL;
+      }
+      frames.push_back(protocolwenserialport::Frame("set " + name + "=" + value));
+      if (!LinesFit({frames.back()}, WEN_COMMAND_BUFFER)) return E_FAIL;
+    }
     std::string gets;
+    for (const std::string& frame : frames) gets += frame;
     for (const auto& entry : values) {
       if (!protocolwenserialport::IsFrameSafe(entry.first)) {
         LogRefused("a name holds CR, LF, NUL, SOH or EOT");
         return E_FAIL;
       }
+      if (sets.count(entry.first) != 0) continue;  // the set's confirmation answers it
       frames.push_back(protocolwenserialport::Frame("get " + entry.first));
       gets += frames.back();
     }
-    // The gets go in one write, or not at all.
+    // The sets and the gets go in one write, or not at all.
     if (!LinesFit({gets}, WEN_BATCH_BUFFER)) return E_FAIL;
     if (!SubscribeFrames(notify, frames)) return E_FAIL;
 
     const std::string slot = prefix != nullptr ? prefix : "";
+    // In demonstration mode the simulator answers the sets only when asked to.
+    const std::optional<uint8_t> answerSets = sets.empty() ? std::nullopt : std::optional<uint8_t>(1);
     // No answer comes to a request that was not sent. Report requests that do
     // not fit behind the gets follow in a write of their own.
     return AwaitValues(
-        slot, values, false, [&] { return SendLines(frames, WEN_BATCH_BUFFER, false) == S_OK ? S_OK : E_FAIL; },
+        slot, values, false,
+        [&] { return SendLines(frames, WEN_BATCH_BUFFER, false, answerSets) == S_OK ? S_OK : E_FAIL; },
         [&] {
           CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Time out when getting slot[%s]'s value from [%s]",
                                             slot.c_str(), GetDeviceHost().c_str());

@@ -88,8 +88,9 @@ class CVkProtocolWenSerialPort : public CVkProtocolWen {
   HRESULT CancelAllNotify() override;
   HRESULT SetValue(const char* prefix, const WenValueMap& values, uint8_t replyFlag) override;
   HRESULT SetValue(const char* prefix, const char* name, const char* value, uint8_t replyFlag) override;
-  // The gets and the report requests travel as frames too, in one write.
-  HRESULT GetValue(const char* prefix, WenValueMap& values, const StringVec& notify) override;
+  // The sets, the gets and the report requests travel as frames too, in one
+  // write.
+  HRESULT GetValue(const char* prefix, WenValueMap& values, const StringVec& notify, const WenValueMap& sets) override;
   using CVkProtocolWen::GetValue;
   // 0 done, 1 failed.
   int32_t ChangeDeviceIP(CHANGE_IP_PARAM* param) override;

@@ -181,6 +181,34 @@ int CVkBremtBox::SetPara(const std::string& name, const std::string& value, uint
   VK_CATCH_RETURN("CVkBremtBox::SetPara()", E_FAIL)
 }
 
+int CVkBremtBox::SetParaAnsweredOn(const ProtocolPtr& protocol, const std::string& name, const std::string& value,
+                                   const std::string& keep) {
+  auto pane = GetBDXPane();
+  if (!pane || !protocol) return E_FAIL;
+  BDXContentInfo content;
+  if (!DeviceServices().FindContent(*pane, name, content) || content.secret) return E_FAIL;
+  auto wire = [&content](const std::string& text) { return content.kind != 1 ? "\"" + text + "\"" : text; };
+  CLogFile* log = CLogFile::GetInstance();
+  log->WriteLog(LOG_TYPE_INFO, "Bremt Set Command:(%s::SetPara)\n Set %s to %s", className_, content.label.c_str(),
+                wire(value).c_str());
+  std::string answer;
+  if (WenSetValueAnswered(protocol, std::string(), name, wire(value), answer) != S_OK) return E_FAIL;
+  if (answer == value) return S_OK;
+  const std::string outcome = answer == VkProtocol::WEN_ERROR_VALUE ? "no answer" : "answered " + wire(answer);
+  log->WriteLog(LOG_TYPE_EVENT, "%s::SetPara: %s [%s] did not take %s (%s).", className_, GetIPAddress().c_str(),
+                content.label.c_str(), wire(value).c_str(), outcome.c_str());
+  // A box that stopped reading takes the set once it reads again: the value
+  // it keeps follows, so that it ends with that one.
+  WenSetValue(protocol, std::string(), name, wire(keep), 1);
+  return S_FALSE;
+}
+
+int CVkBremtBox::SetParaAnswered(const std::string& name, const std::string& value, const std::string& keep) {
+  VK_TRY
+    return SetParaAnsweredOn(GetProtocol(), name, value, keep);
+  VK_CATCH_RETURN("CVkBremtBox::SetParaAnswered()", E_FAIL)
+}
+
 int CVkBremtBox::RequestNotify(const std::string& name) { return WenRequestNotify(GetProtocol(), {}, name); }
 
 int CVkBremtBox::RequestNotify(const VkProtocol::StringVec& names) {

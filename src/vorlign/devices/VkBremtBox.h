@@ -83,6 +83,11 @@ class CVkBremtBox : public CVkWenPDevice, public VkProtocol::IWenSerialOwner {
   int GetParaAndRequestNotify(VkProtocol::WenValueMap& values) override;
   int GetPara(const std::string& name, std::string& value) override;
   std::string GetExtraText() override;
+  // A set the box is to take, on its own protocol: S_OK once the box
+  // confirmed it with the value; S_FALSE when it went out without that
+  // answer within the protocol's wait, and keep is then set behind it, not
+  // awaited; E_FAIL when it could not go out.
+  int SetParaAnswered(const std::string& name, const std::string& value, const std::string& keep);
 
   // --- the serial protocol's questions --------------------------------------------
   void OnSerialAddressReport(AddressField field, const std::string& value) override;
@@ -107,6 +112,9 @@ class CVkBremtBox : public CVkWenPDevice, public VkProtocol::IWenSerialOwner {
   // parameter.
   int SetParaOn(const ProtocolPtr& protocol, const std::string& name, const std::string& value, uint8_t needReturn,
                 bool logIt);
+  // SetParaAnswered on one connection (a password is never set this way).
+  int SetParaAnsweredOn(const ProtocolPtr& protocol, const std::string& name, const std::string& value,
+                        const std::string& keep);
   // Posts a parameter report to the main frame, the alarm pane and the device
   // view pane, each with its own record.
   void PostParaReport(const std::string& name, const std::string& value);

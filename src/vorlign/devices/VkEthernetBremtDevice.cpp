@@ -233,6 +233,13 @@ int CVkEthernetBremtDevice::SetParaByAlarm(const std::string& name, const std::s
   VK_CATCH_RETURN("CVkEthernetBremtDevice::SetParaByAlarm()", E_FAIL)
 }
 
+int CVkEthernetBremtDevice::SetParaAnsweredByAlarm(const std::string& name, const std::string& value,
+                                                   const std::string& keep) {
+  VK_TRY
+    return SetParaAnsweredOn(GetMonitorProtocol(), name, value, keep);
+  VK_CATCH_RETURN("CVkEthernetBremtDevice::SetParaAnsweredByAlarm()", E_FAIL)
+}
+
 int CVkEthernetBremtDevice::GetParaByAlarm(const std::string& name, std::string& value) {
   return WenGetValue(GetMonitorProtocol(), {}, name, value);
 }

@@ -42,6 +42,8 @@ class CVkEthernetBremtDevice : public CVkBremtBox {
 
   // --- the alarm path (monitoring connection) -----------------------------------------
   int SetParaByAlarm(const std::string& name, const std::string& value, uint8_t needReturn);
+  // SetParaAnswered on the monitoring connection.
+  int SetParaAnsweredByAlarm(const std::string& name, const std::string& value, const std::string& keep);
   int GetParaByAlarm(const std::string& name, std::string& value);
   int RequestAlarmNotify(const std::string& name);
   int RequestAlarmNotify(const VkProtocol::StringVec& names);

@@ -231,6 +231,22 @@ int CVkWenPDevice::WenGetValues(const ProtocolPtr& protocol, const std::string& 
   VK_CATCH_RETURN("CVkWenPDevice::WenGetValues()", E_FAIL)
 }
 
+int CVkWenPDevice::WenSetValueAnswered(const ProtocolPtr& protocol, const std::string& prefix, const std::string& name,
+                                       const std::string& value, std::string& answer) {
+  answer = VkProtocol::WEN_ERROR_VALUE;
+  VK_TRY
+    if (!protocol) return E_FAIL;
+    VkProtocol::WEN_GET_LIST_PARAM param;
+    param.prefix = prefix;
+    param.values.emplace(name, VkProtocol::WEN_ERROR_VALUE);
+    param.sets.emplace(name, value);
+    const int result = protocol->DevIoctrl(VkProtocol::WEN_IOCTRL_GET_VALUES, &param);
+    auto it = param.values.find(name);
+    if (it != param.values.end()) answer = it->second;
+    return result;
+  VK_CATCH_RETURN("CVkWenPDevice::WenSetValueAnswered()", E_FAIL)
+}
+
 int CVkWenPDevice::WenChangeIP(const ProtocolPtr& protocol, CHANGE_IP_PARAM& param) {
   VK_TRY
     if (!protocol) return E_FAIL;

@@ -102,6 +102,11 @@ class CVkWenPDevice : public CVkDevice, public VkProtocol::IVkProtocolUser {
   // Asks every name of the map; the answers replace the map.
   static int WenGetValues(const ProtocolPtr& protocol, const std::string& prefix, VkProtocol::WenValueMap& values,
                           const VkProtocol::StringVec& notify = {});
+  // A set whose confirmation is awaited, as a get's answer is: answer gets
+  // the value the device confirmed, or WEN_ERROR_VALUE when none came within
+  // the protocol's wait. The write's result.
+  static int WenSetValueAnswered(const ProtocolPtr& protocol, const std::string& prefix, const std::string& name,
+                                 const std::string& value, std::string& answer);
   static int WenChangeIP(const ProtocolPtr& protocol, CHANGE_IP_PARAM& param);
   // The names of the map, in its order.
   static VkProtocol::StringVec NamesOf(const VkProtocol::WenValueMap& values);

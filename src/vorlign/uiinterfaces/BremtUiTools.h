@@ -52,8 +52,10 @@ class CBremtUiTools {
   struct Connection {
     std::function<int(const std::string& name, std::string& value)> read;
     std::function<void(const std::string& name)> request;
-    // S_OK once the value went out.
-    std::function<int(const std::string& name, const std::string& value)> set;
+    // A set the box is to take (CVkBremtBox::SetParaAnswered): S_OK once
+    // it confirmed the value, S_FALSE when it went out without that answer
+    // (keep follows it), E_FAIL when it could not go out.
+    std::function<int(const std::string& name, const std::string& value, const std::string& keep)> set;
   };
   // With enable: asks for the reports of the pane's parameters, reads them and
   // stores the values in the pane. Nothing offline or without a pane.

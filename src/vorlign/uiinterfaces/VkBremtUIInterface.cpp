@@ -80,14 +80,16 @@ bool CVkBremtUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& device, cons
   if (!box || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return false;
   if (!platform::EqualsNoCase(caption, "Name")) return true;
   if (!CheckNameConflict(newValue, box->GetParent(), groupDevice)) return false;
-  // The box reports its own name when it comes online: a name it was not
-  // given would come back at the next start, so it is refused instead.
+  // The box reports its own name when it comes online: a name it did not
+  // take would come back at the next start, so the name changes only once
+  // the box answered it.
   auto pane = box->GetBDXPane();
-  const int sent = pane ? AlarmConnection(box).set(DeviceServices().GetPaneWenName(*pane), newValue) : E_FAIL;
-  if (sent != S_OK) {
-    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "%s: the name \"%s\" could not be sent to %s (%d).",
-                                      Where("DevPropChangeUIHandle").c_str(), newValue.c_str(),
-                                      box->GetIPAddress().c_str(), sent);
+  const int taken =
+      pane ? AlarmConnection(box).set(DeviceServices().GetPaneWenName(*pane), newValue, box->GetAlias()) : E_FAIL;
+  if (taken != S_OK) {
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "%s: %s did not take the name \"%s\" (%d).",
+                                      Where("DevPropChangeUIHandle").c_str(), box->GetIPAddress().c_str(),
+                                      newValue.c_str(), taken);
     UiServices().MessageBox(kNameNotSentText, kProgramTitle, MB_OK | MB_ICONWARNING);
     return false;
   }

@@ -434,10 +434,14 @@ CBremtUiTools::Connection CVkEthernetBremtUIInterface::AlarmConnection(const std
   };
   connection.request = [ethernet](const std::string& name) { ethernet->RequestAlarmNotify(name); };
   // The view's connection while the view is open, else the monitoring one,
-  // which the box keeps whether or not its view is open.
-  connection.set = [ethernet](const std::string& name, const std::string& value) {
-    if (ethernet->GetProtocol() && ethernet->SetPara(name, value, 1) == S_OK) return static_cast<int>(S_OK);
-    return ethernet->SetParaByAlarm(name, value, 1);
+  // which the box keeps whether or not its view is open. A set that went out
+  // on the view's connection is not sent again: the box did not answer it.
+  connection.set = [ethernet](const std::string& name, const std::string& value, const std::string& keep) {
+    if (ethernet->GetProtocol()) {
+      const int onView = ethernet->SetParaAnswered(name, value, keep);
+      if (onView != E_FAIL) return onView;
+    }
+    return ethernet->SetParaAnsweredByAlarm(name, value, keep);
   };
   return connection;
 }

@@ -671,7 +671,9 @@ CBremtUiTools::Connection CVkUSBBremtUIInterface::AlarmConnection(const std::sha
   CBremtUiTools::Connection connection;
   connection.read = [box](const std::string& name, std::string& value) { return box->GetPara(name, value); };
   connection.request = [box](const std::string& name) { box->RequestNotify(name); };
-  connection.set = [box](const std::string& name, const std::string& value) { return box->SetPara(name, value, 1); };
+  connection.set = [box](const std::string& name, const std::string& value, const std::string& keep) {
+    return box->SetParaAnswered(name, value, keep);
+  };
   return connection;
 }
 

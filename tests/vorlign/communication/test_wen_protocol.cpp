@@ -129,7 +129,7 @@ TEST(WenProtocol, GetOfAMapReturnsWhenEveryAnswerIsIn) {
     if (line == "get 1.B\r\n") return {"[get 1.A = 5]\n[get 1.", "B = \"x\"]\n"};
     return {};
   });
-  WEN_GET_LIST_PARAM get{"1", {{"A", WEN_ERROR_VALUE}, {"B", WEN_ERROR_VALUE}}, {}};
+  WEN_GET_LIST_PARAM get{"1", {{"A", WEN_ERROR_VALUE}, {"B", WEN_ERROR_VALUE}}, {}, {}};
   EXPECT_EQ(c.protocol->DevIoctrl(WEN_IOCTRL_GET_VALUES, &get), S_OK);
   EXPECT_EQ(get.values, (WenValueMap{{"A", "5"}, {"B", "x"}}));
   c.peer.StopServing();
@@ -176,11 +176,11 @@ TEST(WenProtocol, AGetAndItsReportRequestsLeaveInOneWrite) {
     if (line.rfind("get ", 0) != 0) return {};
     return {"[" + line.substr(0, line.size() - 2) + " = 7]\n"};
   });
-  WEN_GET_LIST_PARAM get{"3", {{"A", WEN_ERROR_VALUE}, {"B", WEN_ERROR_VALUE}}, {"A", "B"}};
+  WEN_GET_LIST_PARAM get{"3", {{"A", WEN_ERROR_VALUE}, {"B", WEN_ERROR_VALUE}}, {"A", "B"}, {}};
   EXPECT_EQ(protocol->DevIoctrl(WEN_IOCTRL_GET_VALUES, &get), S_OK);
   EXPECT_EQ(get.values, (WenValueMap{{"A", "7"}, {"B", "7"}}));
   // Asked again: the subscriptions are counted, and only the reads travel.
-  WEN_GET_LIST_PARAM again{"3", {{"A", WEN_ERROR_VALUE}}, {"A"}};
+  WEN_GET_LIST_PARAM again{"3", {{"A", WEN_ERROR_VALUE}}, {"A"}, {}};
   EXPECT_EQ(protocol->DevIoctrl(WEN_IOCTRL_GET_VALUES, &again), S_OK);
   EXPECT_EQ(protocol->GetNotifyCount("3.A"), 2);
   EXPECT_EQ(protocol->GetNotifyCount("3.B"), 1);
@@ -190,10 +190,57 @@ TEST(WenProtocol, AGetAndItsReportRequestsLeaveInOneWrite) {
   EXPECT_EQ(writes[1], "get 3.A\r\n");
   peer.StopServing();
   // A refused name sends nothing and subscribes nothing.
-  WEN_GET_LIST_PARAM refused{"3", {{"C", WEN_ERROR_VALUE}}, {"bad\nname"}};
+  WEN_GET_LIST_PARAM refused{"3", {{"C", WEN_ERROR_VALUE}}, {"bad\nname"}, {}};
   EXPECT_EQ(protocol->DevIoctrl(WEN_IOCTRL_GET_VALUES, &refused), E_FAIL);
   EXPECT_EQ(recorded.Writes().size(), 2u);
   EXPECT_EQ(protocol->GetNotifyCount("3.C"), 0);
+  protocol->DevIoctrl(WEN_IOCTRL_DISCONNECT, nullptr);
+}
+
+// A set awaited with a read goes ahead of the gets in the same write, and
+// the device's confirmation answers its name; a device that does not confirm
+// leaves it unanswered once the wait is over. A set that could not go out on
+// its own is refused here too, and nothing is sent.
+TEST(WenProtocol, ASetAwaitedWithAReadIsAnsweredByItsConfirmation) {
+  WenTestPeer peer;
+  auto device = std::make_shared<FakeWenDevice>();
+  auto protocol = std::make_shared<TestableWen>();
+  auto transport = std::make_unique<RecordedEthernet>();
+  RecordedEthernet& recorded = *transport;
+  transport->SetHostAndPort("127.0.0.1", peer.Port());
+  protocol->AttachCommunication(std::move(transport));
+  protocol->SetUser(device);
+  protocol->m_pfnMsgCallback = &FakeWenDevice::ParaReceiveCallback;
+  ASSERT_EQ(ConnectWen(*protocol), S_OK);
+  ASSERT_TRUE(peer.Accept());
+  // The answers come well inside the wait: it is made long, not left to chance.
+  protocol->SetValueTimeout(24u * 3600u * 1000u);
+  peer.StartServing([](const std::string& line) -> std::vector<std::string> {
+    if (line == "set 3.Name = \"New\"\r\n") return {"[set 3.Name = \"New\"]\n"};
+    if (line == "get 3.B\r\n") return {"[get 3.B = 7]\n"};
+    return {};
+  });
+  WEN_GET_LIST_PARAM get{"3", {{"Name", WEN_ERROR_VALUE}, {"B", WEN_ERROR_VALUE}}, {}, {{"Name", "\"New\""}}};
+  EXPECT_EQ(protocol->DevIoctrl(WEN_IOCTRL_GET_VALUES, &get), S_OK);
+  EXPECT_EQ(get.values, (WenValueMap{{"B", "7"}, {"Name", "New"}}));
+  EXPECT_EQ(recorded.Writes(), std::vector<std::string>{"set 3.Name = \"New\"\r\nget 3.B\r\n"});
+  peer.StopServing();
+
+  // Not confirmed: the set went out, and its name stays unanswered.
+  protocol->SetValueTimeout(50);
+  LogMark mark;
+  WEN_GET_LIST_PARAM unanswered{"3", {{"Name", WEN_ERROR_VALUE}}, {}, {{"Name", "\"Other\""}}};
+  EXPECT_EQ(protocol->DevIoctrl(WEN_IOCTRL_GET_VALUES, &unanswered), S_OK);
+  EXPECT_EQ(unanswered.values, (WenValueMap{{"Name", WEN_ERROR_VALUE}}));
+  EXPECT_EQ(peer.ReadLine(), "set 3.Name = \"Other\"\r\n");
+  EXPECT_TRUE(mark.Has("Time out when getting slot[3]'s value[set 3.Name = \"Other\"\r\n] from [127.0.0.1]"));
+
+  const size_t written = recorded.Writes().size();
+  for (const std::string& value : {std::string("a\nset 3.B = 1"), std::string(100, '9')}) {
+    WEN_GET_LIST_PARAM refused{"3", {{"Name", WEN_ERROR_VALUE}}, {}, {{"Name", value}}};
+    EXPECT_EQ(protocol->DevIoctrl(WEN_IOCTRL_GET_VALUES, &refused), E_FAIL) << value;
+  }
+  EXPECT_EQ(recorded.Writes().size(), written);
   protocol->DevIoctrl(WEN_IOCTRL_DISCONNECT, nullptr);
 }
 

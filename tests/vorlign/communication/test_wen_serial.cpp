@@ -12,6 +12,7 @@
 
 #include "../devices/BremtTestSupport.h"
 #include "../uiinterfaces/FakeUIInterface.h"
+#include "ChunkTransport.h"
 #include "LogText.h"
 #include "platform/usb/ScriptedBridgeBackend.h"
 #include "vorlign/communication/VkComSerialPort.h"
@@ -31,58 +32,6 @@ using P::CVkProtocolWenSerialPort;
 
 const std::string SOH(1, '\x01');
 const std::string EOT(1, '\x04');
-
-// A USB link driven by the test: records every write and hands chunks to
-// the protocol as the transport's receive thread would.
-class ChunkTransport : public VkCommunication::CVkCommunication {
- public:
-  HRESULT CreateHandle() override {
-    open = true;
-    return S_OK;
-  }
-  HRESULT CloseHandle() override {
-    open = false;
-    return S_OK;
-  }
-  bool IsOpen() override { return open.load(); }
-  bool IsSendPending() override { return false; }
-  bool IsReceivePending() override { return false; }
-  bool IsReady() override { return true; }
-  HRESULT Write(const char* data, int length) override {
-    std::string text(data, static_cast<size_t>(length));
-    {
-      std::lock_guard<std::mutex> g(m_);
-      writes_.push_back(text);
-    }
-    if (onWrite) onWrite(text);
-    return writeResult;
-  }
-  int Read(char*, int) override { return -1; }
-
-  void Deliver(std::string bytes) {
-    VkCommunication::SERIAL_RECEIVE_DATA record;
-    record.data = bytes.data();
-    record.length = static_cast<int32_t>(bytes.size());
-    record.transport = this;
-    m_pfnReceiveCallback(m_pOwner, &record);
-  }
-  std::vector<std::string> Writes() {
-    std::lock_guard<std::mutex> g(m_);
-    return writes_;
-  }
-  void ClearWrites() {
-    std::lock_guard<std::mutex> g(m_);
-    writes_.clear();
-  }
-
-  std::atomic<bool> open{false};
-  HRESULT writeResult = S_OK;
-  std::function<void(const std::string&)> onWrite;
-
- private:
-  std::mutex m_;
-  std::vector<std::string> writes_;
-};
 
 // A USB Dorrin in a pair whose serial protocol runs over a chunk transport.
 struct SerialBox {
@@ -173,12 +122,19 @@ TEST(WenSerial, CommandsAreFramedWithoutPrefix) {
 // Every way a value is read leaves as SOH "get <name>" EOT frames without a
 // prefix, the report requests that travel with a read as SOH "notify <name>"
 // EOT frames behind the gets, all in one write; the answers complete the read.
+// A set awaited with a read goes first as its own frame, and its
+// confirmation answers its name.
 TEST(WenSerial, EveryReadFormIsFramed) {
   SerialBox s;
   ASSERT_EQ(s.box->Connect(), S_OK);
-  // The box answers each get frame of a write with a reply line of its own.
+  // The box answers each get frame of a write with a reply line of its own,
+  // and confirms each set frame.
   s.link->onWrite = [&](const std::string& text) {
     std::string replies;
+    for (size_t at = text.find("\x01set "); at != std::string::npos; at = text.find("\x01set ", at + 1)) {
+      const size_t end = text.find('\x04', at);
+      replies += "[set " + text.substr(at + 5, end - at - 5) + "]\r\n";
+    }
     for (size_t at = text.find("\x01get "); at != std::string::npos; at = text.find("\x01get ", at + 1)) {
       const size_t end = text.find('\x04', at);
       replies += "[get " + text.substr(at + 5, end - at - 5) + " = 7]\r\n";
@@ -194,7 +150,7 @@ TEST(WenSerial, EveryReadFormIsFramed) {
   const P::WenValueMap two{{"GAIN", P::WEN_ERROR_VALUE}, {"MODE", P::WEN_ERROR_VALUE}};
   auto batched = [&](P::StringVec notify) {
     return [&, notify](P::WenValueMap& answers) {
-      P::WEN_GET_LIST_PARAM param{"7", two, notify};
+      P::WEN_GET_LIST_PARAM param{"7", two, notify, {}};
       const int32_t result = s.Ioctl(P::WEN_IOCTRL_GET_VALUES, &param);
       answers = param.values;
       return result;
@@ -226,6 +182,15 @@ TEST(WenSerial, EveryReadFormIsFramed) {
        },
        "\x01get LEVEL\x04\x01notify LEVEL\x04",
        {{"LEVEL", "7"}}},
+      {"a set awaited with the read",
+       [&](P::WenValueMap& answers) {
+         P::WEN_GET_LIST_PARAM param{"7", two, {}, {{"MODE", "\"on air\""}}};
+         const int32_t result = s.Ioctl(P::WEN_IOCTRL_GET_VALUES, &param);
+         answers = param.values;
+         return result;
+       },
+       "\x01set MODE=\"on air\"\x04\x01get GAIN\x04",
+       {{"GAIN", "7"}, {"MODE", "on air"}}},
   };
   for (const auto& c : cases) {
     s.link->ClearWrites();
@@ -240,8 +205,12 @@ TEST(WenSerial, EveryReadFormIsFramed) {
   // A name that could end its frame early refuses the read and counts no
   // report request.
   s.link->ClearWrites();
-  P::WEN_GET_LIST_PARAM framed{"", {{"GAIN", P::WEN_ERROR_VALUE}}, {"A" + EOT + SOH + "set MODE=2"}};
+  P::WEN_GET_LIST_PARAM framed{"", {{"GAIN", P::WEN_ERROR_VALUE}}, {"A" + EOT + SOH + "set MODE=2"}, {}};
   EXPECT_EQ(s.Ioctl(P::WEN_IOCTRL_GET_VALUES, &framed), E_FAIL);
+  P::WEN_GET_LIST_PARAM framedSet{"", {{"GAIN", P::WEN_ERROR_VALUE}}, {}, {{"GAIN", "1" + EOT + SOH + "set MODE=2"}}};
+  EXPECT_EQ(s.Ioctl(P::WEN_IOCTRL_GET_VALUES, &framedSet), E_FAIL);
+  P::WEN_GET_LIST_PARAM longSet{"", {{"GAIN", P::WEN_ERROR_VALUE}}, {}, {{"GAIN", std::string(120, '9')}}};
+  EXPECT_EQ(s.Ioctl(P::WEN_IOCTRL_GET_VALUES, &longSet), E_FAIL);
   EXPECT_TRUE(s.link->Writes().empty());
   EXPECT_EQ(s.protocol->GetNotifyCount("GAIN"), 2);
 }

@@ -30,6 +30,7 @@ class RecordingProtocol : public VkProtocol::CVkProtocol {
     uint8_t flag = 0;
     VkProtocol::StringVec names;
     VkProtocol::WenValueMap values;
+    VkProtocol::WenValueMap sets;
     CHANGE_IP_PARAM changeIP;
   };
 
@@ -99,7 +100,18 @@ class RecordingProtocol : public VkProtocol::CVkProtocol {
         auto* p = static_cast<P::WEN_GET_LIST_PARAM*>(argument);
         c.prefix = p->prefix;
         c.values = p->values;
+        c.sets = p->sets;
         for (auto& entry : p->values) entry.second = entry.first + "=" + getAnswer;
+        // A set awaited in the read is answered as a box that takes it does,
+        // with the value without its quotes.
+        for (const auto& [name, value] : p->sets) {
+          auto asked = p->values.find(name);
+          if (asked == p->values.end()) continue;
+          std::string taken;
+          for (char ch : value)
+            if (ch != '"') taken += ch;
+          asked->second = takeSets ? taken : std::string(VkProtocol::WEN_ERROR_VALUE);
+        }
         break;
       }
       case P::WEN_IOCTRL_CHANGE_IP:
@@ -134,6 +146,7 @@ class RecordingProtocol : public VkProtocol::CVkProtocol {
   int32_t result = 0;
   int32_t checkAnswer = 1;
   std::string getAnswer = "v";
+  bool takeSets = true;
 
  private:
   std::mutex m_;

@@ -439,9 +439,10 @@ TEST(VkHASystemcontroller, AudioMatrixBelongsToThePairWhoseComponentHasItsAddres
     device->SetIPAddress(ip);
     return device;
   };
-  // A video component at the address first, then the audio one behind it.
-  for (p2_com_component_data c :
-       {AudioComponent(1, 2, {10, 1, 1, 9}), AudioComponent(2, 5, {10, 1, 1, 3}), AudioComponent(3, 5, {10, 1, 1, 9})})
+  // A video component at the address first, then the audio one behind it;
+  // a video component alone at an address of its own.
+  for (p2_com_component_data c : {AudioComponent(1, 2, {10, 1, 1, 9}), AudioComponent(2, 5, {10, 1, 1, 3}),
+                                  AudioComponent(3, 5, {10, 1, 1, 9}), AudioComponent(4, 2, {10, 1, 1, 2})})
     ASSERT_EQ(model->Config_Set_ComponentData(&c), 0) << c.id;
   EXPECT_FALSE(u.pair->IsChildOrvikComponent(matrix("10.1.1.9"))) << "not before the model is initialised";
   model->SetInitialized(1);

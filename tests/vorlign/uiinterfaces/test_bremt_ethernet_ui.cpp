@@ -1,6 +1,7 @@
 // The Ethernet Bremt boxes in the device tree and the properties pane: texts,
-// keys, order, menus, batch model, firmware fit, the DHCP rule, the Name edit,
-// the second connection of a view, and the console download.
+// keys, order, menus, batch model, firmware fit, the DHCP rule, the Name edit
+// against a box that answers it or not, the second connection of a view, and
+// the console download.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,9 +11,11 @@
 
 #include "BremtUiTestSupport.h"
 #include "LogText.h"
+#include "UiThreadExecutor.h"
 #include "WenTestPeer.h"
 #include "vorlign/communication/VkComEthernet.h"
 #include "vorlign/communication/VkProtocolWen.h"
+#include "vorlign/registry/VkDBDeviceLoader.h"
 
 namespace {
 
@@ -248,10 +251,11 @@ TEST(EthernetBremtUI, NameEditReachesTheBoxUnderThePanesAliasName) {
   WenUiEnv::SortType(2);
   EXPECT_TRUE(env.EthernetDorrins().DevPropChangeUIHandle(box, "name", 77, pair, "Renamed"));
   EXPECT_EQ(box->GetAlias(), "Renamed");
+  // Set and read back in one request, which the box answers.
   bool sent = false;
   for (const auto& c : protocol->Commands())
-    sent |=
-        c.code == VkProtocol::WEN_IOCTRL_SET_VALUE && c.name == "A010" && c.value.find("Renamed") != std::string::npos;
+    sent |= c.code == VkProtocol::WEN_IOCTRL_GET_VALUES && c.values.count("A010") == 1 &&
+            c.sets == VkProtocol::WenValueMap{{"A010", "\"Renamed\""}};
   EXPECT_TRUE(sent);
   EXPECT_EQ(env.consoleOps.calls,
             (std::vector<std::string>{"FreshDeviceTitle", "SetDeviceTreeItemText:77=Renamed (10.0.0.5)"}));
@@ -269,61 +273,209 @@ TEST(EthernetBremtUI, NameEditReachesTheBoxUnderThePanesAliasName) {
   EXPECT_TRUE(env.EthernetDorrins().OnReceivePara(box, nullptr));
 }
 
-// A real box renamed in the properties pane: the name reaches the box over
-// the view's connection while its view is open, and over the monitoring
-// connection while it is closed. A box that cannot be told keeps its name,
-// and the user is told why.
-TEST(EthernetBremtUI, NameEditReachesAScriptedBoxWithItsViewClosedOrOpen) {
-  BremtUiEnv env;
-  env.services.paneTemplate.aliasName = "A001";
-  env.services.paneTemplate.contents = {{"A001", 2}};
-  WenTestPeer peer;
-  auto box = NamedBox<CVkEthernetPalvey>("Palvey Prop", "127.0.0.1", "PV-1");
-  auto pair = PairWith<CVkHAPalvey>(box).first;
-  auto monitor = std::make_shared<VkProtocol::CVkProtocolWen>();
-  auto transport = std::make_unique<VkCommunication::CVkComEthernet>();
-  transport->SetHostAndPort("127.0.0.1", peer.Port());
-  transport->CreateHandle();
-  monitor->AttachCommunication(std::move(transport));
-  box->WireProtocol(*monitor);
-  box->SetMonitorProtocol(monitor);
-  ASSERT_TRUE(peer.Accept());
-  WenUiEnv::SortType(1);
-  auto& ui = env.EthernetPalveys();
-  // The next line the box reads that sets a value.
-  auto nextSet = [](WenTestPeer& side) {
-    for (;;) {
-      std::optional<std::string> line = side.ReadLine();
-      if (!line || line->rfind("set ", 0) == 0) return line.value_or(std::string());
+// How a scripted box answers a set of its name.
+// KeepsEleven: it holds at most eleven characters, and confirms what it holds.
+enum class NameAnswers { Confirms, KeepsEleven, Refuses, Nothing };
+
+// A box on 127.0.0.1 holding a name under "A001". Only the connection's
+// serving thread touches the name while it serves.
+struct NameBox {
+  std::string name;
+  NameAnswers answers = NameAnswers::Confirms;
+
+  static std::string Quoted(const std::string& line) {
+    const size_t open = line.find('"');
+    const size_t close = line.rfind('"');
+    return open == std::string::npos || close == open ? std::string() : line.substr(open + 1, close - open - 1);
+  }
+  std::vector<std::string> operator()(const std::string& line) {
+    if (line.rfind("set A001 = ", 0) == 0) {
+      if (answers == NameAnswers::Refuses) return {"[error A001 = \"Bad value\"]\r\n"};
+      name = Quoted(line);
+      if (answers == NameAnswers::KeepsEleven) name = name.substr(0, 11);
+      return {"[set A001 = \"" + name + "\"]\r\n"};
     }
+    if (line == "get A001\r\n") return {"[get A001 = \"" + name + "\"]\r\n"};
+    return {};
+  }
+};
+
+bool Confirming(NameAnswers answers) { return answers == NameAnswers::Confirms || answers == NameAnswers::KeepsEleven; }
+
+bool IsNameLine(const std::string& line) { return line.rfind("set A001 ", 0) == 0 || line.rfind("get A001", 0) == 0; }
+
+// The first count lines about the name that a peer not serving reads.
+std::vector<std::string> NameLines(WenTestPeer& peer, size_t count) {
+  std::vector<std::string> lines;
+  while (lines.size() < count) {
+    std::optional<std::string> line = peer.ReadLine();
+    if (!line) break;
+    if (IsNameLine(*line)) lines.push_back(*line);
+  }
+  return lines;
+}
+
+// The lines about the name a serving peer read, once there are count.
+std::vector<std::string> ServedNameLines(WenTestPeer& peer, size_t count) {
+  std::vector<std::string> lines;
+  Eventually([&] {
+    lines.clear();
+    for (const std::string& line : peer.ServedLines())
+      if (IsNameLine(line)) lines.push_back(line);
+    return lines.size() >= count;
+  });
+  return lines;
+}
+
+// A real box renamed in the properties pane, with its view closed or open:
+// the name counts only once the box answered it, on the view's connection
+// while the view is open, else on the monitoring one. A box that does not
+// take it keeps its name in the tree, the pair and the stored device file,
+// and the user is told why; a box that stopped answering is sent its name
+// back behind the new one, so that it keeps it once it reads again.
+TEST(EthernetBremtUI, NameEditCountsOnceTheBoxAnsweredIt) {
+  const std::string setNew = "set A001 = \"Palvey Prop2\"\r\n";
+  const std::string setOld = "set A001 = \"Palvey Prop\"\r\n";
+  const std::vector<std::string> refusedText{"Failed to send the new name to the device. The name is not changed."};
+  // A wait the confirming box always ends; the others let the short one pass.
+  constexpr uint32_t kAnswered = 24u * 3600u * 1000u;
+  constexpr uint32_t kSilent = 50;
+  enum class Link { MonitorOnly, ViewOpen, ViewClosedMonitorOpen, Closed };
+  struct Case {
+    const char* what;
+    Link link;
+    NameAnswers answers;
+    bool taken;
+    // The lines about the name the box reads on the connection used, and
+    // the reports of its answers that reach the view pane.
+    std::vector<std::string> lines;
+    size_t reports;
   };
+  const Case cases[] = {
+      {"view closed, the box confirms", Link::MonitorOnly, NameAnswers::Confirms, true, {setNew}, 0},
+      {"view open, the box confirms on the view's connection",
+       Link::ViewOpen,
+       NameAnswers::Confirms,
+       true,
+       {setNew},
+       0},
+      {"view open, its connection closed: the monitoring one",
+       Link::ViewClosedMonitorOpen,
+       NameAnswers::Confirms,
+       true,
+       {setNew},
+       0},
+      {"view closed, the box refuses the name", Link::MonitorOnly, NameAnswers::Refuses, false, {setNew, setOld}, 0},
+      {"view closed, the box confirms a shorter name",
+       Link::MonitorOnly,
+       NameAnswers::KeepsEleven,
+       false,
+       {setNew, setOld},
+       1},
+      {"view closed, the box stopped answering", Link::MonitorOnly, NameAnswers::Nothing, false, {setNew, setOld}, 2},
+      {"view open, the box stopped answering", Link::ViewOpen, NameAnswers::Nothing, false, {setNew, setOld}, 2},
+      {"the connection closed", Link::Closed, NameAnswers::Nothing, false, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BremtUiEnv env;
+    env.services.paneTemplate.aliasName = "A001";
+    env.services.paneTemplate.contents = {{"A001", 2}};
+    ParaWindow viewPane;
+    env.services.deviceViewPane = viewPane.Hwnd();
+    WenUiEnv::SortType(1);
+    auto& ui = env.EthernetPalveys();
+    WenTestPeer peer;
+    auto box = NamedBox<CVkEthernetPalvey>("Palvey Prop", "127.0.0.1", "PV-1");
+    auto pair = PairWith<CVkHAPalvey>(box).first;
+    auto monitor = std::make_shared<VkProtocol::CVkProtocolWen>();
+    auto transport = std::make_unique<VkCommunication::CVkComEthernet>();
+    transport->SetHostAndPort("127.0.0.1", peer.Port());
+    transport->CreateHandle();
+    monitor->AttachCommunication(std::move(transport));
+    box->WireProtocol(*monitor);
+    box->SetMonitorProtocol(monitor);
+    ASSERT_TRUE(peer.Accept());
+    NameBox onMonitor{"Palvey Prop"}, onView{"Palvey Prop", c.answers};
+    onMonitor.answers = c.link == Link::ViewOpen ? NameAnswers::Confirms : c.answers;
+    std::unique_ptr<WenTestPeer> view;
+    if (c.link == Link::ViewOpen || c.link == Link::ViewClosedMonitorOpen) {
+      ui.OnOpenDevice(box);
+      view = peer.AcceptAnother();
+      ASSERT_TRUE(view);
+      auto viewProtocol = std::dynamic_pointer_cast<VkProtocol::CVkProtocolWen>(box->GetProtocol());
+      ASSERT_TRUE(viewProtocol);
+      viewProtocol->SetValueTimeout(Confirming(c.answers) ? kAnswered : kSilent);
+      if (c.link == Link::ViewClosedMonitorOpen) {
+        viewProtocol->Disconnect();
+        ASSERT_TRUE(view->WaitForClientClose());
+      }
+    }
+    if (c.link == Link::Closed) {
+      box->Disconnect();
+      ASSERT_TRUE(peer.WaitForClientClose());
+    }
+    monitor->SetValueTimeout(Confirming(onMonitor.answers) ? kAnswered : kSilent);
+    // The connection the name goes over, and whether its box answers.
+    WenTestPeer& used = c.link == Link::ViewOpen ? *view : peer;
+    const bool serving = c.answers != NameAnswers::Nothing;
+    if (c.link != Link::Closed && (serving || c.link == Link::ViewOpen))
+      peer.StartServing([&onMonitor](const std::string& line) { return onMonitor(line); });
+    if (c.link == Link::ViewOpen && serving)
+      view->StartServing([&onView](const std::string& line) { return onView(line); });
 
-  ASSERT_EQ(box->GetProtocol(), nullptr) << "the view is closed";
-  EXPECT_TRUE(ui.DevPropChangeUIHandle(box, "Name", 77, pair, "Palvey Prop2"));
-  EXPECT_EQ(nextSet(peer), "set A001 = \"Palvey Prop2\"\r\n");
-  EXPECT_EQ(box->GetAlias(), "Palvey Prop2");
-  EXPECT_EQ(env.consoleOps.calls,
-            (std::vector<std::string>{"FreshDeviceTitle", "SetDeviceTreeItemText:77=Palvey Prop2"}));
+    UiThreadExecutor windowThread;
+    bool taken = false;
+    windowThread.RunAndWait([&] { taken = ui.DevPropChangeUIHandle(box, "Name", 77, pair, "Palvey Prop2"); });
+    EXPECT_EQ(taken, c.taken);
+    const std::string kept = c.taken ? "Palvey Prop2" : "Palvey Prop";
+    EXPECT_EQ(box->GetAlias(), kept);
+    EXPECT_EQ(pair->GetAlias(), kept);
+    EXPECT_EQ(env.consoleOps.calls,
+              c.taken ? (std::vector<std::string>{"FreshDeviceTitle", "SetDeviceTreeItemText:77=Palvey Prop2"})
+                      : std::vector<std::string>{});
+    EXPECT_EQ(env.bremtUi.BoxTexts(), c.taken ? std::vector<std::string>{} : refusedText);
+    const std::string stored = CVkDBDeviceLoader().SaveDevicesToString({pair});
+    EXPECT_NE(stored.find("<Alias>" + kept + "</Alias>"), std::string::npos) << stored;
+    if (!c.taken) {
+      EXPECT_EQ(stored.find("Palvey Prop2"), std::string::npos) << stored;
+    }
 
-  ui.OnOpenDevice(box);
-  ASSERT_NE(box->GetProtocol(), nullptr);
-  std::unique_ptr<WenTestPeer> view = peer.AcceptAnother();
-  ASSERT_TRUE(view);
-  EXPECT_TRUE(ui.DevPropChangeUIHandle(box, "Name", 77, pair, "Palvey Prop3"));
-  EXPECT_EQ(nextSet(*view), "set A001 = \"Palvey Prop3\"\r\n");
-  EXPECT_EQ(box->GetAlias(), "Palvey Prop3");
-  ui.OnMenuViewDestroy(box);
-  EXPECT_TRUE(view->WaitForClientClose());
-
-  // The box cannot be reached: refused, the old name kept and nothing shown.
-  box->Disconnect();
-  EXPECT_TRUE(peer.WaitForClientClose());
-  env.consoleOps.Clear();
-  EXPECT_FALSE(ui.DevPropChangeUIHandle(box, "Name", 77, pair, "Palvey Prop4"));
-  EXPECT_EQ(box->GetAlias(), "Palvey Prop3");
-  EXPECT_TRUE(env.consoleOps.calls.empty());
-  EXPECT_EQ(env.bremtUi.BoxTexts(),
-            (std::vector<std::string>{"Failed to send the new name to the device. The name is not changed."}));
+    if (c.link == Link::Closed) continue;
+    EXPECT_EQ(serving ? ServedNameLines(used, c.lines.size()) : NameLines(used, c.lines.size()), c.lines);
+    if (!serving) {
+      // The box reads again and answers what it read.
+      NameBox resumed{"Palvey Prop"};
+      for (const std::string& line : c.lines)
+        for (const std::string& reply : resumed(line)) ASSERT_TRUE(used.Write(reply));
+    }
+    if (c.link == Link::ViewOpen) {
+      // Nothing went over the monitoring connection before a read behind it.
+      std::string name;
+      EXPECT_EQ(box->GetParaByAlarm("A001", name), S_OK);
+      EXPECT_EQ(ServedNameLines(peer, 1), std::vector<std::string>{"get A001\r\n"});
+    }
+    // The reports of the box's answers, handled on the window thread as the
+    // view pane does: the name the box keeps is the one shown.
+    ASSERT_TRUE(viewPane.WaitForCount(c.reports));
+    env.consoleOps.Clear();
+    windowThread.RunAndWait([&] {
+      for (const auto& report : viewPane.Posted_()) {
+        if (report.msg != vkmsg::UM_RECEIVE_PARA) continue;
+        const VK_PARA_PAIR record{report.name, report.value};
+        ui.OnReceivePara(report.device, &record);
+      }
+    });
+    EXPECT_EQ(box->GetAlias(), kept);
+    if (c.reports > 0) {
+      ASSERT_GE(env.consoleOps.calls.size(), 2u);
+      EXPECT_EQ(std::vector<std::string>(env.consoleOps.calls.end() - 2, env.consoleOps.calls.end()),
+                (std::vector<std::string>{"SetDeviceItemText:" + kept, "SetPropertyDeviceName:" + kept}));
+    }
+    peer.StopServing();
+    if (view) view->StopServing();
+    ui.OnMenuViewDestroy(box);
+  }
 }
 
 TEST(EthernetBremtUI, OpeningAViewAddsASecondConnectionAndClosingDropsIt) {

@@ -1,14 +1,18 @@
 // The USB Bremt boxes: texts, keys and property groups, firmware fit, ping
-// failure, console notifications and consoles on a chosen port, the image
-// check of firmware files and the port questions while a download runs.
+// failure, console notifications, the Name edit against a box that confirms
+// it or not, consoles on a chosen port, the image check of firmware files and
+// the port questions while a download runs.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "../communication/ChunkTransport.h"
 #include "BremtUiTestSupport.h"
 #include "LogText.h"
 #include "TestSupport.h"
+#include "UiThreadExecutor.h"
 #include "platform/usb/UsbDevices.h"
+#include "vorlign/communication/VkProtocolWenSerialPort.h"
 #include "vorlign/core/DownloadDialog.h"
 #include "vorlign/devices/FlashImageFile.h"
 #include "vorlign/uiinterfaces/UiInterfaceCalls.h"
@@ -200,6 +204,93 @@ TEST(UsbBremtUI, ConsoleNotificationsReachTheBoxesConsole) {
   EXPECT_EQ(console.got[0].device, box);
   EXPECT_EQ(console.got[1].msg, vkmsg::UM_CONSOLE_RECONNECT);
   EXPECT_EQ(console.got[2].msg, vkmsg::UM_CONSOLE_PORT_CLOSE);
+}
+
+// A USB box renamed in the properties pane: the name counts once the box
+// confirmed it over its serial link, the one link it has whether or not its
+// view is open. A box that stopped answering keeps its name and is sent it
+// back behind the new one, so that it keeps it once it reads again; a link
+// that is gone keeps the name too. Either refusal is told.
+TEST(UsbBremtUI, NameEditCountsOnceTheBoxConfirmedIt) {
+  const std::string soh(1, '\x01');
+  const std::string eot(1, '\x04');
+  const std::string setNew = soh + "set A001=\"Usb Prop2\"" + eot;
+  const std::string setOld = soh + "set A001=\"Usb Prop\"" + eot;
+  // A wait the confirming box always ends; the others let the short one pass.
+  constexpr uint32_t kAnswered = 24u * 3600u * 1000u;
+  constexpr uint32_t kSilent = 50;
+  struct Case {
+    const char* what;
+    bool confirms;
+    HRESULT writes;
+    bool taken;
+    std::vector<std::string> written;  // every write tried
+  };
+  const Case cases[] = {
+      {"the box confirms", true, S_OK, true, {setNew}},
+      {"the box stopped answering", false, S_OK, false, {setNew, setOld}},
+      {"the link is gone", false, E_FAIL, false, {setNew}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BremtUiEnv env;
+    env.services.paneTemplate.aliasName = "A001";
+    env.services.paneTemplate.contents = {{"A001", 2}};
+    ParaWindow viewPane;
+    env.services.deviceViewPane = viewPane.Hwnd();
+    WenUiEnv::SortType(1);
+    auto& ui = env.UsbPalveys();
+    auto box = NamedBox<CVkUSBPalvey>("Usb Prop", "", "UP-1");
+    auto pair = PairWith<CVkHAPalvey>(box).first;
+    auto protocol = std::make_shared<VkProtocol::CVkProtocolWenSerialPort>();
+    auto transport = std::make_unique<ChunkTransport>();
+    ChunkTransport* link = transport.get();
+    protocol->AttachCommunication(std::move(transport));
+    box->WireProtocol(*protocol);
+    box->SetProtocol(protocol);
+    protocol->SetValueTimeout(c.confirms ? kAnswered : kSilent);
+    link->writeResult = c.writes;
+    link->onWrite = [&](const std::string& text) {
+      const std::string set = soh + "set A001=";
+      if (c.confirms && text.rfind(set, 0) == 0)
+        link->Deliver("[set A001=" + text.substr(set.size(), text.size() - set.size() - 1) + "]\r\n");
+    };
+
+    UiThreadExecutor windowThread;
+    bool taken = false;
+    windowThread.RunAndWait([&] { taken = ui.DevPropChangeUIHandle(box, "Name", 77, pair, "Usb Prop2"); });
+    EXPECT_EQ(taken, c.taken);
+    const std::string kept = c.taken ? "Usb Prop2" : "Usb Prop";
+    EXPECT_EQ(box->GetAlias(), kept);
+    EXPECT_EQ(pair->GetAlias(), kept);
+    EXPECT_EQ(env.consoleOps.calls,
+              c.taken ? (std::vector<std::string>{"FreshDeviceTitle", "SetDeviceTreeItemText:77=Usb Prop2"})
+                      : std::vector<std::string>{});
+    EXPECT_EQ(env.bremtUi.BoxTexts(),
+              c.taken
+                  ? std::vector<std::string>{}
+                  : std::vector<std::string>{"Failed to send the new name to the device. The name is not changed."});
+    EXPECT_EQ(link->Writes(), c.written);
+
+    if (!c.taken && c.writes == S_OK) {
+      // The box reads again and confirms what it read: the name it keeps is
+      // the one shown once the window thread took the reports.
+      link->Deliver("[set A001=\"Usb Prop2\"]\r\n[set A001=\"Usb Prop\"]\r\n");
+      ASSERT_TRUE(viewPane.WaitForCount(2));
+      env.consoleOps.Clear();
+      windowThread.RunAndWait([&] {
+        for (const auto& report : viewPane.Posted_()) {
+          const VK_PARA_PAIR record{report.name, report.value};
+          if (report.msg == vkmsg::UM_RECEIVE_PARA) ui.OnReceivePara(report.device, &record);
+        }
+      });
+      EXPECT_EQ(box->GetAlias(), kept);
+      ASSERT_GE(env.consoleOps.calls.size(), 2u);
+      EXPECT_EQ(std::vector<std::string>(env.consoleOps.calls.end() - 2, env.consoleOps.calls.end()),
+                (std::vector<std::string>{"SetDeviceItemText:" + kept, "SetPropertyDeviceName:" + kept}));
+    }
+    box->SetProtocol(nullptr);
+  }
 }
 
 class UsbBridges {
