@@ -88,6 +88,8 @@ class TestFirmwareUpdate : public QObject {
     QVERIFY(pair);
     VK_TRY_VERIFY(pair->GetActiveSystemController() && pair->GetActiveSystemController()->IsActive() &&
                   controller.Count(SCMsg::RegStatNotify) > 0);
+    // The listing is checked against the description the pair had when it was listed.
+    const QString description = QString::fromStdString(pair->GetActiveSystemController()->GetDescriptionInfo());
 
     QTemporaryDir dir;
     flashtest::ImageLayout layout;
@@ -122,7 +124,7 @@ class TestFirmwareUpdate : public QObject {
     QVERIFY(rig.frame->OnCommand(107));
 
     QCOMPARE(action, QString("Upgrade"));
-    QCOMPARE(type, QString::fromStdString(pair->GetActiveSystemController()->GetDescriptionInfo()));
+    QCOMPARE(type, description);
     QCOMPARE(controller.Count(P2Msg::FlashChunk), size_t(3));
     QCOMPARE(modal.Modals().size(), size_t(3));
     // Recorded as each ends: the progress inside the selection.
