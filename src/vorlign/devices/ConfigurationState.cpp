@@ -91,7 +91,7 @@ std::string JoinedNames(const std::vector<std::string>& names) {
 }
 
 std::filesystem::path KeepChanges(CSCCommonCfg& model, const std::filesystem::path& folder, const std::string& name,
-                                  std::string& error) {
+                                  std::string& error, const std::string& what) {
   try {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -100,7 +100,7 @@ std::filesystem::path KeepChanges(CSCCommonCfg& model, const std::filesystem::pa
     localtime_r(&now, &local);
     char stamp[32] = {};
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H%M%S", &local);
-    const std::string base = "Unsent changes of " + FileNamePart(name) + " " + stamp;
+    const std::string base = what + " of " + FileNamePart(name) + " " + stamp;
     std::filesystem::path path = folder / (base + ".cfg");
     for (int n = 2; std::filesystem::exists(path, ec); ++n) path = folder / (base + " (" + std::to_string(n) + ").cfg");
     // The image building keeps the modified mark; the file name stays.

@@ -23,10 +23,11 @@ std::vector<std::string> DifferingSections(const SectionImages& a, const Section
 std::string JoinedNames(const std::vector<std::string>& names);
 
 // Writes the whole model as a configuration file into the folder, under a
-// name that says what it holds and when ("Unsent changes of <name> <time>.cfg",
-// a number added when taken). The model's modified mark and file name stay
-// as they were. The file's path, or empty after a failure, with the reason.
+// name that says what it holds and when ("<what> of <name> <time>.cfg", what
+// "Unsent changes" unless said; a number added when taken). The model's
+// modified mark and file name stay as they were. The file's path, or empty
+// after a failure, with the reason.
 std::filesystem::path KeepChanges(CSCCommonCfg& model, const std::filesystem::path& folder, const std::string& name,
-                                  std::string& error);
+                                  std::string& error, const std::string& what = "Unsent changes");
 
 }  // namespace vkconfig
