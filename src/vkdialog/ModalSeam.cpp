@@ -10,7 +10,10 @@
 #include <QPushButton>
 #include <atomic>
 #include <map>
+#include <utility>
 #include <vector>
+
+#include "vkdialog/ThreadHandover.h"
 
 namespace vkui {
 
@@ -33,8 +36,80 @@ std::atomic<bool>& Ended() {
   static std::atomic<bool> ended{false};
   return ended;
 }
+// Ended by a signal: what is asked for takes its escape answer.
+std::atomic<bool>& Escaping() {
+  static std::atomic<bool> escaping{false};
+  return escaping;
+}
+
+// The modal loops that run, innermost last, and what runs once they are
+// ended (window thread only).
+std::vector<QPointer<QWidget>>& Loops() {
+  static std::vector<QPointer<QWidget>> loops;
+  return loops;
+}
+std::function<void()>& AfterLoops() {
+  static std::function<void()> after;
+  return after;
+}
+constexpr const char* kEnding = "vkModalEnding";
+
+void EndWidget(QWidget& w) {
+  if (auto* box = qobject_cast<QMessageBox*>(&w)) {
+    // The escape answer: a question is not taken as a yes.
+    box->close();
+    if (box->isVisible() && box->defaultButton()) box->defaultButton()->click();
+  } else if (auto* dialog = qobject_cast<QDialog*>(&w)) {
+    dialog->reject();
+  } else {
+    w.close();
+  }
+}
+
+void ContinueEnding() {
+  if (!AfterLoops()) return;
+  std::vector<QPointer<QWidget>>& loops = Loops();
+  if (!loops.empty()) {
+    QWidget* top = loops.back();
+    // Gone or asked already: its loop is returning, and its scope's end
+    // comes back here.
+    if (!top || top->property(kEnding).toBool()) return;
+    top->setProperty(kEnding, true);
+    QPointer<QWidget> ended = top;
+    EndWidget(*top);
+    if (!ended || !ended->isVisible()) return;
+  }
+  std::function<void()> then;
+  then.swap(AfterLoops());
+  if (then) then();
+}
 
 }  // namespace
+
+ModalLoopScope::ModalLoopScope(QWidget& widget) : widget_(&widget) { Loops().emplace_back(&widget); }
+
+ModalLoopScope::~ModalLoopScope() {
+  std::vector<QPointer<QWidget>>& loops = Loops();
+  for (auto it = loops.end(); it != loops.begin();) {
+    --it;
+    // A widget deleted inside its loop leaves a null entry where it was.
+    if (it->data() == widget_ || it->isNull()) {
+      loops.erase(it);
+      break;
+    }
+  }
+  // From the loop below, once this one has returned.
+  if (AfterLoops()) InvokeQueued(qApp, &ContinueEnding);
+}
+
+void EndModalsThen(std::function<void()> then) {
+  Escaping() = true;
+  Ended() = true;
+  AfterLoops() = std::move(then);
+  ContinueEnding();
+}
+
+bool ModalLoopRuns() { return !Loops().empty(); }
 
 ModalSeam& Modal() { return Installed() ? *Installed() : QtSeam(); }
 
@@ -53,7 +128,20 @@ int DefaultAnswer(unsigned type) {
   }
 }
 
+int EscapeAnswer(unsigned type) {
+  switch (type & kButtonMask) {
+    case MB_YESNO:
+      return IDNO;
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL:
+      return IDCANCEL;
+    default:
+      return IDOK;
+  }
+}
+
 void EndModals() {
+  Escaping() = false;
   Ended() = true;
   std::vector<QPointer<QWidget>> open;
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -77,12 +165,15 @@ void EndModals() {
   }
 }
 
-void ResumeModals() { Ended() = false; }
+void ResumeModals() {
+  Ended() = false;
+  Escaping() = false;
+}
 
 bool ModalsEnded() { return Ended().load(); }
 
 int QtModalSeam::MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned type) {
-  if (ModalsEnded()) return DefaultAnswer(type);
+  if (ModalsEnded()) return Escaping() ? EscapeAnswer(type) : DefaultAnswer(type);
   QMessageBox box(parent);
   box.setText(text);
   box.setWindowTitle(caption.isEmpty() ? QApplication::applicationDisplayName() : caption);
@@ -130,16 +221,23 @@ int QtModalSeam::MessageBox(QWidget* parent, const QString& text, const QString&
   const int def = DefaultAnswer(type);
   for (auto& [button, answer] : pushes)
     if (answer == def) box.setDefaultButton(button);
-  box.exec();
+  {
+    ModalLoopScope loop(box);
+    box.exec();
+  }
   auto it = answers.find(box.clickedButton());
   if (it != answers.end()) return it->second;
   // Closed without a button: the box's escape answer.
-  return (type & kButtonMask) == MB_YESNO ? IDNO : ((type & kButtonMask) == MB_OK ? IDOK : IDCANCEL);
+  return EscapeAnswer(type);
 }
 
 int QtModalSeam::RunModal(QDialog& dialog) {
   if (ModalsEnded()) return IDCANCEL;
-  const int result = dialog.exec();
+  int result = 0;
+  {
+    ModalLoopScope loop(dialog);
+    result = dialog.exec();
+  }
   // A dialog closed by other means than its own end code counts as cancelled.
   return result == QDialog::Rejected ? IDCANCEL : result;
 }
@@ -157,7 +255,11 @@ int QtModalSeam::TrackPopupMenu(QWidget* parent, const std::vector<MenuItem>& it
       ids[action] = item.id;
     }
   }
-  QAction* chosen = menu.exec(globalPos);
+  QAction* chosen = nullptr;
+  {
+    ModalLoopScope loop(menu);
+    chosen = menu.exec(globalPos);
+  }
   auto it = ids.find(chosen);
   return it == ids.end() ? 0 : it->second;
 }
@@ -188,7 +290,12 @@ QString RunQtFileDialog(QWidget* parent, const FileChoice& choice, bool open) {
   if (!open && !choice.askOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (!choice.startFolder.isEmpty() && QDir(choice.startFolder).exists()) dialog.setDirectory(choice.startFolder);
   if (!choice.fileName.isEmpty()) dialog.selectFile(choice.fileName);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  int result = 0;
+  {
+    ModalLoopScope loop(dialog);
+    result = dialog.exec();
+  }
+  if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
   return dialog.selectedFiles().first();
 }
 

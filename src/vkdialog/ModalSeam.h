@@ -4,6 +4,7 @@
 // answers them (ModalRecorder.h).
 #include <QPoint>
 #include <QString>
+#include <functional>
 #include <vector>
 
 // Message-box buttons, icons and answers (the values every dialog uses).
@@ -70,6 +71,9 @@ void SetModalSeam(ModalSeam* seam);
 
 // The answer a box gives when the user just confirms its default button.
 int DefaultAnswer(unsigned type);
+// The answer of a box closed without a button (Escape): No, Cancel, or OK
+// for a box that has only OK.
+int EscapeAnswer(unsigned type);
 
 // The program is ending with nobody to answer (a signal while it starts): every
 // box open now closes with its default answer, every modal dialog and menu as
@@ -79,6 +83,31 @@ void EndModals();
 // The Qt seam shows its boxes again (the program goes on after all).
 void ResumeModals();
 bool ModalsEnded();
+
+// The program is ending on a signal, whose handler may run inside a box's
+// loop while a worker waits for that box: the box, dialog or menu whose
+// loop runs innermost is ended first (a box with its escape answer, a
+// dialog as cancelled), and the next only once that loop has returned,
+// until none runs; then `then` runs, from the loop below them all. From the
+// call on, boxes, dialogs and menus asked for are answered at once without
+// being shown, as after EndModals, a box with its escape answer. One that will not end leaves `then` to
+// run inside its loop. Window thread only.
+void EndModalsThen(std::function<void()> then);
+// Whether a box, dialog or menu of the seam's (or a ModalLoopScope) runs.
+bool ModalLoopRuns();
+
+// Marks the modal loop of a widget that a caller runs itself (exec) rather
+// than through the seam, so that EndModalsThen ends it in its turn.
+class ModalLoopScope {
+ public:
+  explicit ModalLoopScope(QWidget& widget);
+  ~ModalLoopScope();
+  ModalLoopScope(const ModalLoopScope&) = delete;
+  ModalLoopScope& operator=(const ModalLoopScope&) = delete;
+
+ private:
+  QWidget* widget_;
+};
 
 // Shortcuts through the seam for code that is not a dialog.
 int MessageBox(QWidget* parent, const QString& text, const QString& caption = QString(), unsigned type = MB_OK);

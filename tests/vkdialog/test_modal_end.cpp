@@ -5,10 +5,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QTimer>
 #include <QtTest>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "vkdialog/ModalSeam.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 namespace modalend {
 
@@ -25,6 +30,45 @@ class EndOnShow : public QObject {
       QMetaObject::invokeMethod(
           qApp, [] { vkui::EndModals(); }, Qt::QueuedConnection);
     return false;
+  }
+};
+
+// Calls `act` once, from a timer (which runs in every box's and dialog's
+// loop), as soon as `ready` holds.
+class WhenReady : public QObject {
+ public:
+  WhenReady(std::function<bool()> ready, std::function<void()> act) : ready_(std::move(ready)), act_(std::move(act)) {
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this, timer] {
+      if (!ready_()) return;
+      timer->stop();
+      act_();
+    });
+    timer->start(5);
+  }
+
+ private:
+  std::function<bool()> ready_;
+  std::function<void()> act_;
+};
+
+QMessageBox* OpenBox() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+  return nullptr;
+}
+
+// A dialog whose Cancel needs the box opened in its loop to have returned, as
+// a dialog that waits for the worker for which the box is shown: it notes
+// whether the box's loop was still running when it was asked to end.
+class WaitingDialog : public QDialog {
+ public:
+  std::vector<std::string>* order = nullptr;
+  bool boxReturned = false;
+  bool refuses = false;
+  void reject() override {
+    order->push_back(boxReturned ? "dialog ended after the box returned" : "dialog ended inside the box's loop");
+    if (!refuses) QDialog::reject();
   }
 };
 
@@ -78,6 +122,77 @@ class ModalEndTest : public QObject {
     QCOMPARE(result, int(IDCANCEL));
     QCOMPARE(ender.shown, 1);
     QVERIFY(dialog.isHidden());
+  }
+
+  // A signal read in the loop of a box shown inside a dialog's loop: the
+  // box ends first with its escape answer, and the dialog is asked to end
+  // only once the box's loop has returned; what follows runs once no loop is
+  // left. What is asked for afterwards takes its escape answer unshown.
+  void endingOnASignalGoesFromTheInnermostLoopOutward_data() {
+    QTest::addColumn<unsigned>("type");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("OK") << unsigned(MB_OK | MB_ICONINFORMATION) << int(IDOK);
+    QTest::newRow("OK, Cancel") << unsigned(MB_OKCANCEL) << int(IDCANCEL);
+    QTest::newRow("Yes, No") << unsigned(MB_YESNO | MB_ICONQUESTION) << int(IDNO);
+    QTest::newRow("Yes, No, Cancel") << unsigned(MB_YESNOCANCEL | MB_ICONWARNING) << int(IDCANCEL);
+  }
+  void endingOnASignalGoesFromTheInnermostLoopOutward() {
+    QFETCH(unsigned, type);
+    QFETCH(int, answer);
+    vkui::QtModalSeam seam;
+    std::vector<std::string> order;
+    modalend::WaitingDialog dialog;
+    dialog.order = &order;
+    int boxAnswer = 0;
+    int later = 0;
+    modalend::WhenReady openBox([&dialog] { return dialog.isVisible(); },
+                                [&] {
+                                  boxAnswer = seam.MessageBox(&dialog, "asked in the dialog", "Vorlign", type);
+                                  order.push_back("box returned");
+                                  dialog.boxReturned = true;
+                                });
+    modalend::WhenReady signal([] { return modalend::OpenBox() != nullptr; },
+                               [&] {
+                                 QVERIFY(vkui::ModalLoopRuns());
+                                 vkui::EndModalsThen([&] {
+                                   order.push_back(vkui::ModalLoopRuns() ? "then, inside a loop" : "then");
+                                   later = seam.MessageBox(nullptr, "asked later", "Vorlign", type);
+                                 });
+                               });
+    const int dialogAnswer = seam.RunModal(dialog);
+    VK_TRY_VERIFY(!order.empty() && order.back() != "box returned" && order.size() >= 3);
+    QCOMPARE(order, std::vector<std::string>({"box returned", "dialog ended after the box returned", "then"}));
+    QCOMPARE(boxAnswer, answer);
+    QCOMPARE(dialogAnswer, int(IDCANCEL));
+    QCOMPARE(later, answer);
+    QVERIFY(modalend::OpenBox() == nullptr);
+    QVERIFY(!vkui::ModalLoopRuns());
+  }
+
+  // A dialog that will not end leaves what follows to run inside its loop;
+  // with nothing open it runs at once.
+  void endingOnASignalDoesNotWaitForADialogThatStays() {
+    vkui::QtModalSeam seam;
+    std::vector<std::string> order;
+    modalend::WaitingDialog dialog;
+    dialog.order = &order;
+    dialog.refuses = true;
+    dialog.boxReturned = true;
+    modalend::WhenReady signal([&dialog] { return dialog.isVisible(); },
+                               [&] {
+                                 vkui::EndModalsThen([&] {
+                                   order.push_back(vkui::ModalLoopRuns() ? "then, inside its loop" : "then");
+                                   dialog.done(IDOK);
+                                 });
+                               });
+    const int result = seam.RunModal(dialog);
+    QCOMPARE(order, std::vector<std::string>({"dialog ended after the box returned", "then, inside its loop"}));
+    QCOMPARE(result, int(IDOK));
+
+    vkui::ResumeModals();
+    bool ran = false;
+    vkui::EndModalsThen([&ran] { ran = true; });
+    QVERIFY(ran);
   }
 
   // Resumed, the seam shows its boxes again and waits for their answers.

@@ -6,6 +6,7 @@
 #include "platform/Text.h"
 #include "vorlign/alarms/AlarmFileHelpers.h"
 #include "vorlign/alarms/VkSystemAlarmContainer.h"
+#include "vorlign/core/DamagedFile.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
 
@@ -13,16 +14,20 @@ namespace VkAlarm {
 
 CVkSystemAlarmDataLoader::~CVkSystemAlarmDataLoader() = default;
 
-bool CVkSystemAlarmDataLoader::LoadAlarm(const std::filesystem::path& path, CVkSystemAlarmContainer& container) {
+bool CVkSystemAlarmDataLoader::LoadAlarm(const std::filesystem::path& path, CVkSystemAlarmContainer& container,
+                                         std::string* reason) {
   VK_TRY
+    constexpr const char* kNotACatalogue = "it is not a system alarm file";
     if (!Init() || !Load(path)) {
       CLogFile::GetInstance()->WriteLog(
           LOG_TYPE_EVENT, "CVkSystemAlarmDataLoader::LoadAlarm: Failed to load xml file: [%s]", path.c_str());
+      if (reason) *reason = vkfiles::ReadFailureReason(path, GetParseError(), kNotACatalogue);
       return false;
     }
     const pugi::xml_node root = SelectSingleNode("SystemAlarms");
     if (!root) {
       Document().reset();
+      if (reason) *reason = kNotACatalogue;
       return false;
     }
     for (const pugi::xpath_node& node : SelectNodes(root, "Alarm")) {

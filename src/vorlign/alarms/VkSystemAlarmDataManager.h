@@ -23,11 +23,20 @@ class CVkSystemAlarmDataManager {
 
   void SetFilePath(const std::filesystem::path& path) { filePath_ = path; }
   const std::filesystem::path& GetFilePath() const { return filePath_; }
+  // The catalogue the program ships (beside it): the event types of a run
+  // whose own file is missing or cannot be read.
+  void SetShippedFilePath(const std::filesystem::path& path) { shippedPath_ = path; }
 
-  // False for an empty path or a file that cannot be read.
+  // Reads the file. False for an empty path and when the file was not read:
+  // then the shipped event types are used, so events are still recorded. A
+  // file that is there but cannot be read, or lists no event type, is first
+  // kept aside and named in a box; once kept, the shipped catalogue takes its
+  // place on disk.
   bool LoadSysAlarmDefine();
-  // False for an empty path or a file that cannot be written.
-  bool WriteSysAlarmDefine();
+  // False for an empty path, an empty catalogue, a file that could not be read
+  // at start and could not be kept aside (never written over), and a file
+  // that cannot be written; then `error`, when given, says why.
+  bool WriteSysAlarmDefine(std::string* error = nullptr);
 
   // The type of the code's first definition; 0 when none lists it.
   int32_t GetAlarmType(int32_t code) const;
@@ -42,7 +51,14 @@ class CVkSystemAlarmDataManager {
   const CVkSystemAlarmContainer& GetContainer() const { return container_; }
 
  private:
+  // Appends the shipped catalogue; false when it cannot be read.
+  bool LoadShipped();
+  void KeepDamagedCatalogue(const std::string& damage);
+
   std::filesystem::path filePath_;
+  std::filesystem::path shippedPath_;
+  // Why the file may not be written: it could not be read and was not kept.
+  std::string writeRefused_;
   CVkSystemAlarmDataLoader loader_;
   CVkSystemAlarmContainer container_;
 };

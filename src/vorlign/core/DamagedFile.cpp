@@ -1,11 +1,17 @@
 #include "vorlign/core/DamagedFile.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <system_error>
 
 #include "platform/Clock.h"
+#include "platform/DialogResults.h"
 #include "vorlign/core/LogFile.h"
+#include "vorlign/core/UiServices.h"
 
 namespace vkfiles {
 
@@ -35,6 +41,28 @@ std::filesystem::path KeepDamagedFile(const std::filesystem::path& path, const c
   CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "%s [%s] could not be read; kept as [%s].", what,
                                     path.string().c_str(), copy.string().c_str());
   return copy;
+}
+
+std::string ReadFailureReason(const std::filesystem::path& path, const std::string& parseError,
+                              const std::string& otherwise) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return "it is a folder";
+  if (::access(path.c_str(), R_OK) != 0) return std::strerror(errno);
+  if (std::filesystem::file_size(path, ec) == 0 && !ec) return "it is empty";
+  return parseError.empty() ? otherwise : parseError;
+}
+
+std::string WriteFailureReason(const std::filesystem::path& path, int error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return "it is a folder";
+  return error != 0 ? std::strerror(error) : "it could not be written";
+}
+
+void ReportSaveFailure(const std::string& what, const std::filesystem::path& path, const std::string& reason,
+                       const std::string& lost) {
+  const std::string text = what + " " + path.string() + " could not be saved (" + reason + ").";
+  CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "%s", text.c_str());
+  UiServices().MessageBox(text + "\n" + lost, kProgramTitle, MB_OK | MB_ICONERROR);
 }
 
 }  // namespace vkfiles

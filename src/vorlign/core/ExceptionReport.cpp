@@ -56,7 +56,8 @@ void ReportException(const std::string& sourceFile, unsigned line, const std::st
   std::string text =
       "An unknown error has occurred in Vorlign. Help the development team correct this problem by sending them a "
       "log file.\n   1. Select Ok to save log file now.\n   2. Select Cancel and save the file later from the menu "
-      "item Settings -> Diagnose.\n   3. Save the file to a convenient location such as the Desktop.\n   4. Email "
+      "item Help -> Diagnostic Information.\n   3. Save the file to a convenient location such as the Desktop.\n   4. "
+      "Email "
       "the file to ";
   text += kSupportAddress;
   text += ".";
@@ -79,7 +80,8 @@ void ReportInformation(const std::string& sourceFile, unsigned line, const std::
   if (!box.owns_lock()) return;
   std::string text =
       "An event caused debugging information to be logged. Help the development team by sending them a log "
-      "file.\n   1. At the end of your session, save the file from the menu item Settings -> Diagnose.\n   2. Save "
+      "file.\n   1. At the end of your session, save the file from the menu item Help -> Diagnostic Information.\n   "
+      "2. Save "
       "the file to a convenient location such as the Desktop.\n   3. Email the file to ";
   text += kSupportAddress;
   text += ".\n\n   To suppress this message for the rest of this session, select Cancel.";

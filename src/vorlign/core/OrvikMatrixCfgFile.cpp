@@ -1,11 +1,15 @@
 #include "vorlign/core/OrvikMatrixCfgFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 
+#include "platform/Paths.h"
+#include "vorlign/core/DamagedFile.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
 
@@ -71,21 +75,13 @@ COrvikMatrixCfgFile::SaveResult COrvikMatrixCfgFile::Save(COrvikMatrixCfgData& c
     if (loaded_ == LoadResult::kMissing && !changed) return SaveResult::kUnchanged;
     // Written beside the file and then put in its place: a failed write
     // leaves the last saved record.
-    const fs::path written = path_.string() + ".new";
-    bool ok = false;
-    {
-      std::ofstream out(written, std::ios::binary | std::ios::trunc);
-      if (out) out.write(reinterpret_cast<const char*>(record), static_cast<std::streamsize>(kRecordSize));
-      out.close();
-      ok = !out.fail();
-    }
-    std::error_code error;
-    if (ok) fs::rename(written, path_, error);
-    if (!ok || error) {
-      fs::remove(written, error);
-      LogEvent("Failed to save the audio matrix configuration to " + path_.string() + ".");
+    errno = 0;
+    if (!platform::WriteFileAtomic(path_, std::string_view(reinterpret_cast<const char*>(record), kRecordSize))) {
+      saveError_ = vkfiles::WriteFailureReason(path_, errno);
+      LogEvent("Failed to save the audio matrix configuration to " + path_.string() + ": " + saveError_ + ".");
       return SaveResult::kFailed;
     }
+    saveError_.clear();
     loaded_ = LoadResult::kLoaded;
     asRead_.assign(record, record + kRecordSize);
     return SaveResult::kWritten;

@@ -5,6 +5,7 @@
 // a damaged file stays for whoever wants to look at it.
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "corvane/model/OrvikMatrixCfgData.h"
@@ -34,6 +35,8 @@ class COrvikMatrixCfgFile {
   // that found no file; a failure writes an Event log line. Without a Load
   // before it nothing is written.
   SaveResult Save(COrvikMatrixCfgData& config);
+  // Why the last Save failed, in words for the user.
+  const std::string& GetSaveError() const { return saveError_; }
 
   const std::filesystem::path& GetPath() const { return path_; }
 
@@ -42,4 +45,5 @@ class COrvikMatrixCfgFile {
   bool read_ = false;
   LoadResult loaded_ = LoadResult::kMissing;
   std::vector<uint8_t> asRead_;  // the record after Load, to see a change
+  std::string saveError_;
 };

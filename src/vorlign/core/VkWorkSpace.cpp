@@ -75,18 +75,7 @@ bool IsXmlName(const std::string& name) {
 
 // Why a workspace file that is there could not be read, in words for the user.
 std::string ReadFailureReason(const fs::path& file, const std::string& parseError) {
-  std::error_code ec;
-  if (fs::is_directory(file, ec)) return "it is a folder";
-  if (::access(file.c_str(), R_OK) != 0) return std::strerror(errno);
-  if (fs::file_size(file, ec) == 0 && !ec) return "it is empty";
-  return parseError.empty() ? std::string("it is not a workspace file") : parseError;
-}
-
-// Why the workspace file could not be written, in words for the user.
-std::string SaveFailureReason(const fs::path& file, int error) {
-  std::error_code ec;
-  if (fs::is_directory(file, ec)) return "it is a folder";
-  return error != 0 ? std::strerror(error) : "it could not be written";
+  return vkfiles::ReadFailureReason(file, parseError, "it is not a workspace file");
 }
 
 constexpr const char* kNoAccessText =
@@ -301,11 +290,7 @@ bool CVkWorkSpace::CanSaveOverDamagedFile() {
 }
 
 void CVkWorkSpace::ReportSaveFailure(const std::string& reason) {
-  CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "CVkWorkSpace::SaveWorkSpace: Failed to save xml file: [%s]: %s",
-                                    workspaceFile_.c_str(), reason.c_str());
-  UiServices().MessageBox("The workspace file " + workspaceFile_.string() + " could not be saved (" + reason +
-                              ").\nThe settings of this run are not kept.",
-                          kProgramTitle, MB_OK | MB_ICONERROR);
+  vkfiles::ReportSaveFailure("The workspace file", workspaceFile_, reason, "The settings of this run are not kept.");
 }
 
 void CVkWorkSpace::ReadElement(const pugi::xml_node& e) {
@@ -428,7 +413,7 @@ HRESULT CVkWorkSpace::SaveWorkSpace() {
     errno = 0;
     if (!platform::WriteFileAtomic(workspaceFile_,
                                    CVkDataLoader::Serialize(d, "", pugi::format_raw | pugi::format_no_declaration))) {
-      ReportSaveFailure(SaveFailureReason(workspaceFile_, errno));
+      ReportSaveFailure(vkfiles::WriteFailureReason(workspaceFile_, errno));
       return E_FAIL;
     }
     CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "End: CVkWorkSpace::SaveWorkSpace()");

@@ -1,12 +1,15 @@
 #include "vorlign/registry/VkDBDeviceLoader.h"
 
+#include <cerrno>
 #include <sstream>
+#include <string>
 #include <system_error>
 
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "vorlign/core/DamagedFile.h"
 #include "vorlign/core/DeviceVocabulary.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
@@ -334,13 +337,23 @@ std::string CVkDBDeviceLoader::SaveDevicesToString(const CVkDeviceList& devices)
   return Serialize(*document_, "", kSaveFormat);
 }
 
-bool CVkDBDeviceLoader::SaveDevices(const std::filesystem::path& path, const CVkDeviceList& devices) {
+bool CVkDBDeviceLoader::SaveDevices(const std::filesystem::path& path, const CVkDeviceList& devices,
+                                    std::string* error) {
   otherFile_ = SamePath(path, CVkWorkSpace::GetInstance()->GetDevicesXMLPath()) ? 0 : 1;
   if (!Init()) return false;
   if (!BuildDocument(devices)) return false;
   VK_TRY
-    if (!platform::WriteFileAtomic(path, Serialize(*document_, "", kSaveFormat)))
-      throw std::runtime_error("cannot write " + path.string());
+    errno = 0;
+    if (!platform::WriteFileAtomic(path, Serialize(*document_, "", kSaveFormat))) {
+      // A file that cannot be written is no fault of the program's: the
+      // caller names it to the user.
+      const std::string reason = vkfiles::WriteFailureReason(path, errno);
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
+                                        "CVkDBDeviceLoader::SaveDevices: Failed to save xml file: [%s]: %s",
+                                        path.string().c_str(), reason.c_str());
+      if (error) *error = reason;
+      return false;
+    }
     return true;
   VK_CATCH_RETURN("CVkDBDeviceLoader::SaveDevices()", false)
 }

@@ -77,8 +77,9 @@ class CVkDBDeviceLoader : public CVkDataLoader {
   bool LoadDevices(const std::filesystem::path& path, CVkDeviceList& devices);
   // Writes every device of the list that is not null or deleted, whole,
   // through a temporary file renamed over the target. False when nothing was
-  // written; the old file then stays.
-  bool SaveDevices(const std::filesystem::path& path, const CVkDeviceList& devices);
+  // written; the old file then stays, and `error`, when given, says why the
+  // file could not be written.
+  bool SaveDevices(const std::filesystem::path& path, const CVkDeviceList& devices, std::string* error = nullptr);
   // The file's text as SaveDevices writes it (for tests and the benchmark).
   std::string SaveDevicesToString(const CVkDeviceList& devices);
 

@@ -127,8 +127,9 @@ class CVkDBHarnwell {
   // be read is first copied aside ("<name>.damaged-YYYYmmdd_HHMMSS").
   bool LoadDevicesFromXML(const std::filesystem::path& path);
   // Writes every listed device that is not deleted (a copy of the list taken
-  // under the lock). False when nothing was written; the old file stays.
-  bool SaveDevicesToXML(const std::filesystem::path& path);
+  // under the lock). False when nothing was written; the old file stays, and
+  // `error`, when given, says why a file could not be written.
+  bool SaveDevicesToXML(const std::filesystem::path& path, std::string* error = nullptr);
   // Appends the eligible redundant system controllers (type 6, an active
   // member of class 4 and sub-info type 62, bit 0x10 clear) to the vector and
   // keeps a copy of the whole vector as the system-controller list.

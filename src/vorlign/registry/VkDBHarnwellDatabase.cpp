@@ -28,13 +28,13 @@ bool CVkDBHarnwell::LoadDevicesFromXML(const std::filesystem::path& path) {
   VK_CATCH_RETURN("CVkDBHarnwell::LoadDevicesFromXML()", false)
 }
 
-bool CVkDBHarnwell::SaveDevicesToXML(const std::filesystem::path& path) {
+bool CVkDBHarnwell::SaveDevicesToXML(const std::filesystem::path& path, std::string* error) {
   VK_TRY
     if (path.empty()) return false;
     // The writer reads the devices through their own locks, without ours.
     const CVkDeviceList devices = GetDeviceList();
     CVkDBDeviceLoader loader;
-    return loader.SaveDevices(path, devices);
+    return loader.SaveDevices(path, devices, error);
   VK_CATCH_RETURN("CVkDBHarnwell::SaveDevicesToXML()", false)
 }
 

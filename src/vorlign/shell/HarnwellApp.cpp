@@ -120,7 +120,7 @@ bool CHarnwellApp::InitInstance(CMainFrame::Options options) {
 
 void CHarnwellApp::RequestExit() {
   if (started_) {
-    if (frame_) frame_->close();
+    if (frame_) frame_->CloseOnSignal();
     return;
   }
   // No event loop of the program's own runs yet, only a box's: nobody would

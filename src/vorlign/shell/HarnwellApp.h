@@ -25,9 +25,10 @@ class CHarnwellApp {
   bool InitInstance(CMainFrame::Options options);
   // Writes the settings back and lets the single-instance guard go.
   int ExitInstance();
-  // Ctrl-C or SIGTERM: closes the main window as Exit does. Asked while the
-  // program starts, every box open or shown later takes its default answer,
-  // and the window closes as soon as it is made.
+  // Ctrl-C or SIGTERM: closes the main window as Exit does, asking nothing
+  // (CMainFrame::CloseOnSignal). Asked while the program starts, every box
+  // open or shown later takes its default answer, and the window closes as
+  // soon as it is made.
   void RequestExit();
   bool IsExitAsked() const { return exitAsked_; }
 

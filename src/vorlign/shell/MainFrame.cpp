@@ -1,5 +1,7 @@
 #include "vorlign/shell/MainFrame.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -16,8 +18,11 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
+#include <cerrno>
 #include <ctime>
 #include <exception>
+#include <filesystem>
+#include <string>
 #include <pugixml.hpp>
 
 #include "platform/Clock.h"
@@ -36,10 +41,12 @@
 #include "vorlign/communication/VkDiscoveryManager.h"
 #include "vorlign/communication/VkSubnetManager.h"
 #include "vorlign/communication/VkUsbPortDiscovery.h"
+#include "vorlign/core/DamagedFile.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkLocalFileZip.h"
 #include "vorlign/core/VkException.h"
+#include "vorlign/core/OrvikMatrixCfgFile.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkP2Controller.h"
@@ -228,6 +235,7 @@ void CMainFrame::LoadData() {
     alarms->LoadAlarmDefine();
     VkAlarm::CVkSystemAlarmDataManager* events = VkAlarm::CVkSystemAlarmDataManager::GetInstance();
     events->SetFilePath(ws->GetSystemAlarmPath());
+    events->SetShippedFilePath(platform::ProgramFolder() / "SystemAlarm.xml");
     events->LoadSysAlarmDefine();
     NetworkCfg::CVkSubnetManager* subnets = NetworkCfg::CVkSubnetManager::GetInstance();
     subnets->SetFilePath(ws->GetSubnetPath());
@@ -448,7 +456,12 @@ bool CMainFrame::SaveLayout() {
   std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<WorkspaceLayout>";
   text.append(state.constData(), static_cast<size_t>(state.size()));
   text += "</WorkspaceLayout>\n";
-  return platform::WriteFileAtomic(CVkWorkSpace::GetInstance()->GetWorkspaceLayoutPath(), text);
+  const std::filesystem::path file = CVkWorkSpace::GetInstance()->GetWorkspaceLayoutPath();
+  errno = 0;
+  if (platform::WriteFileAtomic(file, text)) return true;
+  vkfiles::ReportSaveFailure("The window layout file", file, vkfiles::WriteFailureReason(file, errno),
+                             "The panes open as they were at the last start.");
+  return false;
 }
 
 void CMainFrame::ShowWithSavedPlacement(int) {
@@ -473,8 +486,20 @@ void CMainFrame::ShowWithSavedPlacement(int) {
 }
 
 void CMainFrame::SavePlacement() {
-  platform::settings::SetString("Settings", "WindowPos", saveGeometry().toBase64().toStdString());
-  platform::settings::SetInt("Settings", "ShowCmd", isMaximized() ? 3 : 1);
+  errno = 0;
+  if (platform::settings::SetString("Settings", "WindowPos", saveGeometry().toBase64().toStdString()) &&
+      platform::settings::SetInt("Settings", "ShowCmd", isMaximized() ? 3 : 1))
+    return;
+  const int error = errno;
+  const std::filesystem::path file = platform::settings::SettingsFile();
+  if (file.empty()) return;  // no configuration folder: nothing to name
+  // One that is there but cannot be read the settings tell themselves, once.
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec) &&
+      (!std::filesystem::is_regular_file(file, ec) || ::access(file.c_str(), R_OK) != 0))
+    return;
+  vkfiles::ReportSaveFailure("The settings file", file, vkfiles::WriteFailureReason(file, error),
+                             "The window's place and the ribbon's state of this run are not kept.");
 }
 
 // --- panes ------------------------------------------------------------------------------
@@ -848,6 +873,19 @@ void CMainFrame::closeEvent(QCloseEvent* e) {
   e->accept();
 }
 
+void CMainFrame::CloseOnSignal() {
+  if (signalled_) return;  // the first is under way
+  signalled_ = true;
+  Log(LOG_TYPE_EVENT, "Vorlign was asked to exit by a signal: it closes as Exit does, asking nothing.");
+  // The boxes and dialogs open now end first, innermost first, each loop
+  // returning before the next ends: a worker waiting for its box goes on
+  // before anything waits for the worker.
+  QPointer<CMainFrame> self(this);
+  vkui::EndModalsThen([self] {
+    if (self) self->close();
+  });
+}
+
 bool CMainFrame::OnClose() {
   CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
   std::unique_ptr<CVkSplashScreen> splash;
@@ -856,10 +894,15 @@ bool CMainFrame::OnClose() {
     Log(LOG_TYPE_INFO, "Start: CMainFrame::OnClose()");
     SaveCommandBarsState();
     // Every tab's device may refuse (its UI interface asks its own question).
+    // Closing on a signal nobody is asked: a changed configuration is kept
+    // in a file of its own.
     for (QMdiSubWindow* tab : mdi_ ? mdi_->subWindowList() : QList<QMdiSubWindow*>()) {
       CVkDevicePtr device = GetTabDevice(tab);
       if (auto* frame = qobject_cast<CChildFrame*>(tab->widget())) frame->CheckForChangedData();
-      if (device && !UIInterfaces().For(device).Call(&CVkDeviceUIInterface::CheckForChangedConfiguration)) {
+      if (!device) continue;
+      if (signalled_) {
+        UIInterfaces().For(device).Call(&CVkDeviceUIInterface::KeepChangedConfiguration);
+      } else if (!UIInterfaces().For(device).Call(&CVkDeviceUIInterface::CheckForChangedConfiguration)) {
         closing_ = false;
         return false;
       }
@@ -892,14 +935,20 @@ bool CMainFrame::OnClose() {
     VkDiscovery::CVkDiscoveryManager* discovery = Discovery();
     RunServingMessages([discovery] { discovery->StopAllDiscovery(); });
 
+    // Each file that cannot be saved is named with the reason, and stays on
+    // disk as it was.
     splash->SetText(30, "Saving layout....");
     Log(LOG_TYPE_INFO, "Ready to save layout");
-    if (!SaveLayout()) Log(LOG_TYPE_EVENT, "Failed to save the workspace layout.");
+    SaveLayout();
 
     splash->SetText(40, "Saving device tree....");
     Log(LOG_TYPE_INFO, "Ready to save device tree");
-    if (!CVkDBHarnwell::GetInstance()->SaveDevicesToXML(ws->GetDevicesXMLPath()))
-      Log(LOG_TYPE_EVENT, "Failed to save the device tree.");
+    const std::filesystem::path devicesFile = ws->GetDevicesXMLPath();
+    std::string devicesError;
+    if (!CVkDBHarnwell::GetInstance()->SaveDevicesToXML(devicesFile, &devicesError))
+      vkfiles::ReportSaveFailure("The device database", devicesFile,
+                                 devicesError.empty() ? "its devices could not be written out" : devicesError,
+                                 "The devices found or changed in this run are not kept.");
 
     splash->SetText(50, "Saving authority...");
     Log(LOG_TYPE_INFO, "Ready to save authority");
@@ -908,8 +957,11 @@ bool CMainFrame::OnClose() {
     splash->SetText(60, "Saving workspace...");
     Log(LOG_TYPE_INFO, "Ready to save workspace");
     ws->SaveWorkSpace();
-    // The file says itself in the log why it was not written.
-    if (orvikMatrixCfgFile_) orvikMatrixCfgFile_->Save(*orvikMatrixCfgData_);
+    if (orvikMatrixCfgFile_ &&
+        orvikMatrixCfgFile_->Save(*orvikMatrixCfgData_) == COrvikMatrixCfgFile::SaveResult::kFailed)
+      vkfiles::ReportSaveFailure("The audio matrix configuration file", orvikMatrixCfgFile_->GetPath(),
+                                 orvikMatrixCfgFile_->GetSaveError(),
+                                 "The audio matrix names set in this run are not kept.");
 
     Log(LOG_TYPE_INFO, "Ready to save position");
     SavePlacement();

@@ -342,6 +342,11 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   // The orderly close; false when it was refused or failed (the frame stays).
   bool OnClose();
   bool IsClosed() const { return closed_; }
+  // SIGINT or SIGTERM: the boxes and dialogs open end, innermost first, and
+  // the frame closes as Exit does without asking anything; each changed
+  // configuration is kept in a file of its own in the workspace folder.
+  void CloseOnSignal();
+  bool IsClosingOnSignal() const { return signalled_; }
 
  signals:
   // The close went through; the program's loop ends.
@@ -472,6 +477,7 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   bool hotPlugStarted_ = false;
   bool closing_ = false;
   bool closed_ = false;
+  bool signalled_ = false;
   // No saved layout: the panes take their first sizes once the window shows.
   bool firstDocking_ = false;
   // Floating panes of the saved layout, shown after the main window.

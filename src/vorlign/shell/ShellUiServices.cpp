@@ -329,7 +329,12 @@ QString RunFileDialog(QFileDialog::AcceptMode mode, const std::string& title, co
                       const QString& filters, QString* selectedFilter) {
   std::unique_ptr<QFileDialog> dialog =
       CShellUiServices::MakeFileDialog(mode == QFileDialog::AcceptOpen, title, initialPath, filters);
-  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return QString();
+  int result = 0;
+  {
+    vkui::ModalLoopScope loop(*dialog);
+    result = dialog->exec();
+  }
+  if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return QString();
   if (selectedFilter) *selectedFilter = dialog->selectedNameFilter();
   return dialog->selectedFiles().first();
 }

@@ -132,6 +132,8 @@ bool CVkDeviceUIInterface::CanRefreshView(const CVkDevicePtr&) { return true; }
 
 bool CVkDeviceUIInterface::CheckForChangedConfiguration(const CVkDevicePtr&) { return true; }
 
+void CVkDeviceUIInterface::KeepChangedConfiguration(const CVkDevicePtr&) {}
+
 // --- default ping failure ---------------------------------------------------------
 
 void CVkDeviceUIInterface::DoPingFail(const CVkDevicePtr& device) {

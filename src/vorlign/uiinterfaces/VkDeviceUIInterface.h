@@ -184,6 +184,9 @@ class CVkDeviceUIInterface {
   virtual bool CanRefreshView(const CVkDevicePtr& device);          // true
   // False stops the close.
   virtual bool CheckForChangedConfiguration(const CVkDevicePtr& device);  // true
+  // The close on a signal, which asks nothing: a changed configuration is
+  // kept in a file of its own in the workspace folder, and the log names it.
+  virtual void KeepChangedConfiguration(const CVkDevicePtr& device);  // nothing
 
  protected:
   // Numeric order of two dotted addresses: -1, 0 or 1; 255 when either is null.

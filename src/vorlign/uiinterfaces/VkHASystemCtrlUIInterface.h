@@ -58,6 +58,7 @@ class CVkHASystemCtrlUIInterface : public CVkP2HADeviceUIInterface {
   bool IsConfigCommandEnabled(const CVkDevicePtr& device) override;
   bool CanRefreshView(const CVkDevicePtr& device) override;
   bool CheckForChangedConfiguration(const CVkDevicePtr& device) override;
+  void KeepChangedConfiguration(const CVkDevicePtr& device) override;
 
   // --- the pair's own operations -----------------------------------------------------
   // "System Controller", "Lunet", "Melko" by entity class 4, 9, 13; else empty.

@@ -2,6 +2,7 @@
 // upload, save, load, send and the check for a changed configuration at close.
 #include <ctime>
 #include <filesystem>
+#include <string>
 
 #include "corvane/model/Archive.h"
 #include "corvane/model/SCCommonCfg.h"
@@ -11,6 +12,7 @@
 #include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/devices/ConfigurationState.h"
 #include "vorlign/devices/DeviceServices.h"
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
@@ -436,6 +438,27 @@ bool CVkHASystemCtrlUIInterface::CheckForChangedConfiguration(const CVkDevicePtr
     if (!done) return false;
   }
   return true;
+}
+
+void CVkHASystemCtrlUIInterface::KeepChangedConfiguration(const CVkDevicePtr& device) {
+  auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
+  auto active = pair ? pair->GetActiveSystemController() : nullptr;
+  auto model = pair ? pair->GetConfiguration() : nullptr;
+  if (!active || !model || !active->IsConfigurationModified()) return;
+  // Never over the user's file: a file of its own beside the workspace.
+  std::string name = active->GetIPAddress();
+  if (name.empty()) name = pair->GetAlias();
+  std::string error;
+  const std::filesystem::path kept =
+      vkconfig::KeepChanges(*model, CVkWorkSpace::GetInstance()->GetWorkSpaceFolder(), "Unsaved changes", name, error);
+  if (kept.empty()) {
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "The changed configuration of [%s] could not be kept: %s",
+                                      name.c_str(), error.c_str());
+    return;
+  }
+  CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
+                                    "The changed configuration of [%s] is kept in %s; Load From File loads it.",
+                                    name.c_str(), kept.string().c_str());
 }
 
 // --- the configuration view's toolbar rules -----------------------------------------------

@@ -3,9 +3,12 @@
 // and the hook through which discovery and the devices ask.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "AlarmTestSupport.h"
+#include "ScriptedUiServices.h"
 #include "platform/Paths.h"
 #include "vorlign/alarms/VkSystemAlarmDataManager.h"
 #include "vorlign/alarms/VkSystemAlarmEventHook.h"
@@ -119,30 +122,125 @@ TEST_F(SystemAlarms, ACodeOutsideTheTableKeepsThePreviousPosition) {
   EXPECT_EQ(CVkSystemAlarmDataManager::GetEventIndex(5), -1);
 }
 
-TEST_F(SystemAlarms, FilesThatCannotBeReadLeaveEveryTypeAtZero) {
-  const alarmtest::UnreadableFile cases[] = {
-      {"missing", nullptr, true},
-      {"not well-formed", "<SystemAlarms><Alarm ID=\"100009\" Type=\"3\">", true},
-      {"other root", "<Alarms><Alarm ID=\"100009\" Type=\"3\"/></Alarms>", false},
+// The catalogue shipped beside the program, as the run's event types when
+// the workspace's own file is missing or damaged.
+const char* const kShippedFixture =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<SystemAlarms>\n"
+    "\t\t<Alarm ID=\"200007\" Name=\"Disconnected\" Type=\"2\" Scope=\"Device\"/>\n"
+    "\t\t<Alarm ID=\"200008\" Name=\"Connected\" Type=\"3\" Scope=\"Device\"/>\n"
+    "</SystemAlarms>\n";
+
+// The workspace's file missing, or there and unusable: the run takes the
+// shipped types (events are still recorded). A damaged file is kept aside
+// byte for byte and named in a box, then replaced by the shipped catalogue;
+// a missing one is left missing, without a box.
+TEST_F(SystemAlarms, AMissingOrDamagedFileGivesTheShippedTypes) {
+  const std::string good = kSystemAlarmsFixture;
+  struct Case {
+    const char* what;
+    std::optional<std::string> content;  // nullopt: no file
+    const char* reason;                  // in the box; null: no box
   };
-  for (const alarmtest::UnreadableFile& c : cases) {
-    SCOPED_TRACE(c.name);
+  const Case cases[] = {
+      {"missing", std::nullopt, nullptr},
+      {"cut short", good.substr(0, 120), "Error parsing element attribute"},
+      {"empty", std::string(), "it is empty"},
+      {"garbage", std::string(64, '\xff'), "No document element found"},
+      {"another root", "<Alarms><Alarm ID=\"200008\" Type=\"1\"/></Alarms>", "it is not a system alarm file"},
+      {"no event types", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<SystemAlarms></SystemAlarms>",
+       "it lists no event types"},
+  };
+  vktest::WriteAll(dir_ / "shipped.xml", kShippedFixture);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path file = dir_ / c.what / "SystemAlarm.xml";
+    std::filesystem::create_directories(file.parent_path());
+    if (c.content) vktest::WriteAll(file, *c.content);
+    vktest::ScriptedUiServices ui;
+    vktest::ScopedUiServices shown(ui);
     CVkSystemAlarmDataManager catalogue;
-    const std::filesystem::path file = dir_ / (std::string("s") + std::to_string(&c - cases) + ".xml");
-    if (c.content) vktest::WriteAll(file, c.content);
     catalogue.SetFilePath(file);
+    catalogue.SetShippedFilePath(dir_ / "shipped.xml");
     EXPECT_FALSE(catalogue.LoadSysAlarmDefine());
+    EXPECT_EQ(catalogue.GetContainer().GetAlarmDataCount(), 2);
+    EXPECT_EQ(catalogue.GetAlarmType(200008), 3);
     EXPECT_EQ(catalogue.GetAlarmType(100009), 0);
+    std::vector<std::filesystem::path> copies;
+    for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
+      if (e.path().filename().string().rfind("SystemAlarm.xml.damaged-", 0) == 0) copies.push_back(e.path());
+    if (!c.reason) {
+      EXPECT_TRUE(ui.Boxes().empty());
+      EXPECT_FALSE(std::filesystem::exists(file));
+      EXPECT_TRUE(copies.empty());
+      continue;
+    }
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(vktest::ReadAll(copies[0]), *c.content);
+    EXPECT_EQ(vktest::ReadAll(file), kShippedFixture);
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    const std::string text = ui.Boxes()[0].text;
+    const std::string lead = "The system alarm file " + file.string() + " could not be read (";
+    EXPECT_EQ(text.rfind(lead, 0), 0u) << text;
+    EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+    EXPECT_NE(text.find("); it was kept as " + copies[0].string() +
+                        ".\nVorlign uses the event types it ships with, so events are still recorded."),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(ui.Boxes()[0].type & 0xF0, MB_ICONWARNING);
+  }
+}
+
+// A file that cannot be kept aside (a folder in its place) is left as it is
+// and never written over in the run; an empty catalogue is never written;
+// without the shipped catalogue too, the box says events are not recorded.
+TEST_F(SystemAlarms, WhatCouldNotBeReadIsNeverWrittenOver) {
+  const std::filesystem::path folder = dir_ / "SystemAlarm.xml";
+  std::filesystem::create_directories(folder / "inside");
+  vktest::WriteAll(dir_ / "shipped.xml", kShippedFixture);
+  vktest::ScriptedUiServices ui;
+  vktest::ScopedUiServices shown(ui);
+  {
+    CVkSystemAlarmDataManager catalogue;
+    catalogue.SetFilePath(folder);
+    catalogue.SetShippedFilePath(dir_ / "shipped.xml");
+    EXPECT_FALSE(catalogue.LoadSysAlarmDefine());
+    EXPECT_EQ(catalogue.GetAlarmType(200007), 2);
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].text, "The system alarm file " + folder.string() +
+                                      " could not be read (it is a folder) and is left as it is (no copy of it could "
+                                      "be kept).\nVorlign uses the event types it ships with, so events are still "
+                                      "recorded.");
+    std::string why;
+    EXPECT_FALSE(catalogue.WriteSysAlarmDefine(&why));
+    EXPECT_EQ(why, "it could not be read at start and no copy of it could be kept");
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "inside"));
+  }
+  {
+    // Damaged, and nothing shipped to use in its place.
+    const std::filesystem::path file = dir_ / "alone" / "SystemAlarm.xml";
+    std::filesystem::create_directories(file.parent_path());
+    vktest::WriteAll(file, "<SystemAlarms>");
+    CVkSystemAlarmDataManager catalogue;
+    catalogue.SetFilePath(file);
+    catalogue.SetShippedFilePath(dir_ / "alone" / "nothing shipped.xml");
+    EXPECT_FALSE(catalogue.LoadSysAlarmDefine());
     EXPECT_EQ(catalogue.GetContainer().GetAlarmDataCount(), 0);
-    EXPECT_EQ(
-        alarmtest::LogHas("CVkSystemAlarmDataLoader::LoadAlarm: Failed to load xml file: [" + file.string() + "]"),
-        c.logged);
+    ASSERT_EQ(ui.Boxes().size(), 2u);
+    const std::string text = ui.Boxes()[1].text;
+    EXPECT_NE(text.find("\nThe event types Vorlign ships with could not be read either: events are not recorded in "
+                        "this run."),
+              std::string::npos)
+        << text;
+    std::string why;
+    EXPECT_FALSE(catalogue.WriteSysAlarmDefine(&why));
+    EXPECT_EQ(why, "there are no event types to save");
+    EXPECT_EQ(vktest::ReadAll(file), "<SystemAlarms>");
   }
   CVkSystemAlarmDataManager noPath;
   EXPECT_FALSE(noPath.LoadSysAlarmDefine());
   EXPECT_FALSE(noPath.WriteSysAlarmDefine());
-  noPath.SetFilePath(dir_ / "missing" / "SystemAlarm.xml");
-  EXPECT_FALSE(noPath.WriteSysAlarmDefine());
+  EXPECT_EQ(ui.Boxes().size(), 2u);
 }
 
 // The file shipped beside the program.

@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 const std::string kReportBoxText =
     "An unknown error has occurred in Vorlign. Help the development team correct this problem by sending them a log "
     "file.\n   1. Select Ok to save log file now.\n   2. Select Cancel and save the file later from the menu item "
-    "Settings -> Diagnose.\n   3. Save the file to a convenient location such as the Desktop.\n   4. Email the file "
+    "Help -> Diagnostic Information.\n   3. Save the file to a convenient location such as the Desktop.\n   4. Email "
+    "the file "
     "to support@kova-applications.com.";
 
 using vktest::LogFolder;
@@ -272,7 +273,8 @@ TEST(ExceptionReportBox, OnlyOneBoxAtATime) {
 TEST_F(ExceptionTest, InformationAsksUntilCancelled) {
   const std::string text =
       "An event caused debugging information to be logged. Help the development team by sending them a log "
-      "file.\n   1. At the end of your session, save the file from the menu item Settings -> Diagnose.\n   2. Save "
+      "file.\n   1. At the end of your session, save the file from the menu item Help -> Diagnostic Information.\n   "
+      "2. Save "
       "the file to a convenient location such as the Desktop.\n   3. Email the file to "
       "support@kova-applications.com.\n\n   To suppress this message for the rest of this session, select Cancel.";
   ui_.QueueAnswer(IDOK);

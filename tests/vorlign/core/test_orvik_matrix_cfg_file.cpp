@@ -179,7 +179,10 @@ TEST(OrvikMatrixCfgFile, AFailedWriteIsLoggedAndLeavesNoFile) {
   ASSERT_EQ(file.Load(config), Load::kMissing);
   config.GetBulkSystemOrvikMatrixConfigDataPtr()->bytes[1] = 1;
   EXPECT_EQ(file.Save(config), Save::kFailed);
-  EXPECT_FALSE(vktest::LogLineWith("Failed to save the audio matrix configuration to " + path.string() + ".").empty());
+  EXPECT_EQ(file.GetSaveError(), "No such file or directory");
+  EXPECT_FALSE(vktest::LogLineWith("Failed to save the audio matrix configuration to " + path.string() +
+                                   ": No such file or directory.")
+                   .empty());
   EXPECT_FALSE(fs::exists(dir / "gone"));
 }
 

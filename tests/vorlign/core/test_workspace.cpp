@@ -245,6 +245,7 @@ TEST_F(WorkSpaceTest, EveryDamagedStartKeepsItsOwnCopy) {
 // A workspace file that cannot be read or copied (a folder where the file
 // belongs) is said, left as it is, and never saved over.
 TEST_F(WorkSpaceTest, FileThatCannotBeKeptIsNeverSavedOver) {
+  const size_t logMark = vktest::LogText().size();
   fs::remove(ws_.GetWorkSpacePath());
   fs::create_directory(ws_.GetWorkSpacePath());
   vktest::WriteAll(ws_.GetWorkSpacePath() / "inside", "kept");
@@ -263,8 +264,8 @@ TEST_F(WorkSpaceTest, FileThatCannotBeKeptIsNeverSavedOver) {
                                      " could not be saved (it could not be read at start and no copy of it could be "
                                      "kept).\nThe settings of this run are not kept.");
   EXPECT_EQ(vktest::ReadAll(ws_.GetWorkSpacePath() / "inside"), "kept");
-  EXPECT_NE(vktest::LogText().find("CVkWorkSpace::SaveWorkSpace: Failed to save xml file: [" +
-                                   ws_.GetWorkSpacePath().string() + "]"),
+  EXPECT_NE(vktest::LogText().substr(logMark).find("The workspace file " + ws_.GetWorkSpacePath().string() +
+                                                   " could not be saved (it could not be read at start"),
             std::string::npos);
   // Once the user has moved it away, the next save writes the file.
   fs::remove_all(ws_.GetWorkSpacePath());
@@ -275,6 +276,8 @@ TEST_F(WorkSpaceTest, FileThatCannotBeKeptIsNeverSavedOver) {
 // A save that fails names the file and the reason in its box (no report
 // box) and leaves what is there as it was.
 TEST_F(WorkSpaceTest, FailedSaveNamesTheFileAndTheReason) {
+  // Only what this test writes is read: the process log holds earlier tests' lines.
+  const size_t logMark = vktest::LogText().size();
   Write("<workspace/>");
   EXPECT_EQ(ws_.LoadWorkSpace(), S_OK);
   fs::remove(ws_.GetWorkSpacePath());
@@ -286,9 +289,8 @@ TEST_F(WorkSpaceTest, FailedSaveNamesTheFileAndTheReason) {
                                      " could not be saved (it is a folder).\nThe settings of this run are not kept.");
   EXPECT_EQ(ui_.Boxes()[0].type & 0xF0, MB_ICONERROR);
   EXPECT_TRUE(fs::is_directory(ws_.GetWorkSpacePath()));
-  const std::string log = vktest::LogText();
-  EXPECT_NE(log.find("CVkWorkSpace::SaveWorkSpace: Failed to save xml file: [" + ws_.GetWorkSpacePath().string() +
-                     "]: it is a folder"),
+  const std::string log = vktest::LogText().substr(logMark);
+  EXPECT_NE(log.find("The workspace file " + ws_.GetWorkSpacePath().string() + " could not be saved (it is a folder)."),
             std::string::npos);
   EXPECT_EQ(log.find("FunctionName:CVkWorkSpace::SaveWorkSpace()"), std::string::npos);
 

@@ -17,6 +17,7 @@
 #include "../uiinterfaces/FakeUIInterface.h"
 #include "ConformingXml.h"
 #include "LogText.h"
+#include "ScriptedUiServices.h"
 #include "TestSupport.h"
 #include "Unprivileged.h"
 #include "platform/Ansi.h"
@@ -456,13 +457,30 @@ TEST_F(DeviceDatabaseText, ASaveToAFileItMayNotReplaceKeepsTheOldFileAndSaysSo) 
   auto pair = std::make_shared<CVkHASystemcontroller>();
   pair->AddChildDevice(Member(Text("SC-1"), kP | kActive));
   const CVkDeviceList devices{pair};
-  // A folder where the file should be, and a folder that is missing.
+  // A folder where the file should be, and a folder that is missing: the
+  // reason is the caller's to name; nothing is reported as a fault of the
+  // program's.
   fs::create_directories(dir_ / "Devices.xml" / "x");
-  for (const fs::path& target : {dir_ / "Devices.xml", dir_ / "missing" / "Devices.xml"}) {
+  const struct {
+    fs::path target;
+    const char* reason;
+  } cases[] = {{dir_ / "Devices.xml", "it is a folder"},
+               {dir_ / "missing" / "Devices.xml", "No such file or directory"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    vktest::ScriptedUiServices ui;
+    vktest::ScopedUiServices shown(ui);
     const std::string before = vktest::LogText();
     CVkDBDeviceLoader loader;
-    EXPECT_FALSE(loader.SaveDevices(target, devices)) << target;
-    EXPECT_NE(vktest::LogText().substr(before.size()).find("CVkDBDeviceLoader::SaveDevices()"), std::string::npos);
+    std::string why;
+    EXPECT_FALSE(loader.SaveDevices(c.target, devices, &why));
+    EXPECT_EQ(why, c.reason);
+    const std::string written = vktest::LogText().substr(before.size());
+    EXPECT_NE(written.find("CVkDBDeviceLoader::SaveDevices: Failed to save xml file: [" + c.target.string() +
+                           "]: " + c.reason),
+              std::string::npos);
+    EXPECT_EQ(written.find("CVkDBDeviceLoader::SaveDevices()"), std::string::npos);
+    EXPECT_TRUE(ui.Boxes().empty());
   }
   EXPECT_TRUE(fs::is_directory(dir_ / "Devices.xml" / "x"));
   size_t entries = 0;

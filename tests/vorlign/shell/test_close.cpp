@@ -3,17 +3,29 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "../registry/ScriptedInstallation.h"
 #include "../uiinterfaces/FakeUIInterface.h"
@@ -22,13 +34,18 @@
 #include "corvane/model/OrvikMatrixCfgData.h"
 #include "platform/Settings.h"
 #include "vkdialog/ModalRecorder.h"
+#include "vkdialog/ModalSeam.h"
 #include "vkshared/messages.h"
 #include "vorlign/alarms/ui/VkAlarmPane.h"
+#include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/DeviceServices.h"
 #include "vorlign/devices/VkFrame.h"
 #include "vorlign/devices/VkSlot.h"
 #include "vorlign/maintenance/SettingOperation.h"
+#include "vorlign/maintenance/ui/DlgOperateSetting.h"
+#include "vorlign/shell/ExitSignals.h"
+#include "vorlign/shell/RibbonBar.h"
 #include "vorlign/shell/VkAuthority.h"
 #include "QtWait.h"
 
@@ -63,15 +80,65 @@ std::vector<std::string> CloseLines() {
   return seen;
 }
 
-// A UI interface whose answer to the close is set by the test.
+// A UI interface whose answer to the close is set by the test, or asked in
+// a box as a changed configuration's is ("Yes" saves, "No" drops, "Cancel"
+// stops the close); the signal's close asks nothing and keeps.
 class ClosingUI : public vktest::FakeUIInterface {
  public:
   bool CheckForChangedConfiguration(const CVkDevicePtr& device) override {
     asked.push_back(device);
-    return answer;
+    if (question.empty()) return answer;
+    answers.push_back(UiServices().MessageBox(question, "Vorlign", MB_YESNOCANCEL | MB_ICONWARNING));
+    return answers.back() != IDCANCEL;
   }
+  void KeepChangedConfiguration(const CVkDevicePtr& device) override { kept.push_back(device); }
   std::vector<CVkDevicePtr> asked;
+  std::vector<CVkDevicePtr> kept;
+  std::string question;
+  std::vector<int> answers;
 };
+
+// SIGINT and SIGTERM reach the frame as in the program (its main), for one
+// test; the quit that ends the program's loop then closes every window, as
+// Qt's quit does, without ending this test program's loops.
+class SignalsAsInTheProgram {
+ public:
+  explicit SignalsAsInTheProgram(CMainFrame& frame) {
+    CExitSignals::Catch([&frame] { frame.CloseOnSignal(); });
+    QObject::connect(&frame, &CMainFrame::frameClosed, &frame, [] { QApplication::closeAllWindows(); });
+  }
+  ~SignalsAsInTheProgram() {
+    CExitSignals::Release();
+    vkui::ResumeModals();
+  }
+  static void Send(int signal) { QCOMPARE(::kill(::getpid(), signal), 0); }
+};
+
+// Calls `act` once, from a timer of the window thread (which runs in every
+// box's and dialog's loop), as soon as `ready` holds.
+class WhenReady : public QObject {
+ public:
+  WhenReady(std::function<bool()> ready, std::function<void()> act) : ready_(std::move(ready)), act_(std::move(act)) {
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this, timer] {
+      if (!ready_()) return;
+      timer->stop();
+      act_();
+    });
+    timer->start(5);
+  }
+
+ private:
+  std::function<bool()> ready_;
+  std::function<void()> act_;
+};
+
+// The visible box with that text, or null.
+QMessageBox* OpenBox(const QString& text) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && box->text() == text) return box;
+  return nullptr;
+}
 
 // A device whose description is asked for on its connect thread, which then
 // waits until the test lets it go and notes which device services it sees.
@@ -104,26 +171,12 @@ class HeldDevice : public vktest::FakeDevice {
   IDeviceServices* seen = nullptr;
 };
 
-// Boxes that Ctrl-C interrupts: the close starts while the box with the
-// given text is open, as the signal's close does in the box's own loop.
-class BoxesClosedOnSignal : public vkui::ModalRecorder {
- public:
-  BoxesClosedOnSignal(QWidget& frame, QString text) : frame_(frame), text_(std::move(text)) {}
-  int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned type) override {
-    const int answer = vkui::ModalRecorder::MessageBox(parent, text, caption, type);
-    if (text == text_) frame_.close();
-    return answer;
-  }
-
- private:
-  QWidget& frame_;
-  QString text_;
-};
-
 #ifdef VK_VORLIGN_PROGRAM
-// The program started with its data, settings and runtime folders below base,
-// on the given Qt platform.
-void StartVorlignIn(QProcess& program, const std::filesystem::path& base, const char* platform) {
+// The program (or `path`, the program driven through its windows) started
+// with its data, settings and runtime folders below base, on the given Qt
+// platform, with the environment's additions.
+void StartVorlignIn(QProcess& program, const std::filesystem::path& base, const char* platform,
+                    const char* path = VK_VORLIGN_PROGRAM, const std::map<QString, QString>& more = {}) {
   std::filesystem::create_directories(base / "config");
   std::filesystem::create_directories(base / "run");
   std::filesystem::permissions(base / "run", std::filesystem::perms::owner_all);
@@ -132,9 +185,10 @@ void StartVorlignIn(QProcess& program, const std::filesystem::path& base, const 
   env.insert("XDG_DATA_HOME", QString::fromStdString((base / "data").string()));
   env.insert("XDG_CONFIG_HOME", QString::fromStdString((base / "config").string()));
   env.insert("XDG_RUNTIME_DIR", QString::fromStdString((base / "run").string()));
+  for (const auto& [name, value] : more) env.insert(name, value);
   program.setProcessEnvironment(env);
   program.setProcessChannelMode(QProcess::MergedChannels);
-  program.start(VK_VORLIGN_PROGRAM, {});
+  program.start(path, {});
 }
 
 // The log files of the program's data folder, as one text.
@@ -216,6 +270,99 @@ class TestClose : public QObject {
     QVERIFY(again.frame->GetSpecificPane(51)->isHidden());
     authority->SetPasswordMode(0);
     authority->m_bAutoLogout = 0;
+    ws->SetAppClosing(0);
+  }
+
+  // A file the close cannot save (a folder put in its place while the
+  // program ran; for the settings file, a file in place of its folder) is
+  // named with the reason, one box each, as the workspace's is; what is on
+  // disk stays as it was and the other files are saved.
+  void aFailedSaveAtTheCloseNamesTheFileAndTheReason_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("window layout") << QStringList{"layout"};
+    QTest::newRow("device database") << QStringList{"devices"};
+    QTest::newRow("workspace") << QStringList{"workspace"};
+    QTest::newRow("audio matrix configuration") << QStringList{"audio"};
+    QTest::newRow("settings") << QStringList{"settings"};
+    QTest::newRow("all of them") << QStringList{"layout", "devices", "workspace", "audio", "settings"};
+  }
+  void aFailedSaveAtTheCloseNamesTheFileAndTheReason() {
+    QFETCH(QStringList, files);
+    namespace fs = std::filesystem;
+    CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
+    struct Saved {
+      QString key;
+      fs::path path;     // the file the close saves
+      fs::path blocked;  // what is put in the way: a folder at the file, or a file at its folder
+      std::string box;   // the box's text when it cannot be saved
+    };
+    auto box = [](const std::string& what, const fs::path& path, const char* reason, const std::string& lost) {
+      return what + " " + path.string() + " could not be saved (" + reason + ").\n" + lost;
+    };
+    const fs::path settings = platform::settings::SettingsFile();
+    const fs::path settingsAside = settings.parent_path().string() + ".aside";
+    std::vector<Saved> all;
+    std::error_code ec;
+    fs::remove(ws->GetAudioMatrixCfgPath(), ec);  // missing at start: written once changed
+    {
+      shelltest::FrameRig rig;
+      QCOMPARE(rig.Create(), 0);
+      // The files of the work mode the start read.
+      all = {
+          {"layout", ws->GetWorkspaceLayoutPath(), ws->GetWorkspaceLayoutPath(),
+           box("The window layout file", ws->GetWorkspaceLayoutPath(), "it is a folder",
+               "The panes open as they were at the last start.")},
+          {"devices", ws->GetDevicesXMLPath(), ws->GetDevicesXMLPath(),
+           box("The device database", ws->GetDevicesXMLPath(), "it is a folder",
+               "The devices found or changed in this run are not kept.")},
+          {"workspace", shelltest::WorkspaceFile(), shelltest::WorkspaceFile(),
+           box("The workspace file", shelltest::WorkspaceFile(), "it is a folder",
+               "The settings of this run are not kept.")},
+          {"audio", ws->GetAudioMatrixCfgPath(), ws->GetAudioMatrixCfgPath(),
+           box("The audio matrix configuration file", ws->GetAudioMatrixCfgPath(), "it is a folder",
+               "The audio matrix names set in this run are not kept.")},
+          {"settings", settings, settings.parent_path(),
+           box("The settings file", settings, "Not a directory",
+               "The window's place and the ribbon's state of this run are not kept.")},
+      };
+      CMainFrame& frame = *rig.frame;
+      frame.show();
+      frame.GetOrvikMatrixCfgData().GetBulkSystemOrvikMatrixConfigDataPtr()->bytes[1] = 1;  // changed in the run
+      for (const Saved& f : all) {
+        if (!files.contains(f.key)) continue;
+        if (f.blocked == f.path) {
+          fs::remove(f.path, ec);
+          fs::create_directories(f.path / "kept");
+        } else {
+          fs::rename(f.blocked, settingsAside, ec);
+          shelltest::WriteFile(f.blocked, "in the way");
+        }
+      }
+      vkui::ModalRecorder boxes;
+      QVERIFY(frame.close());
+      std::vector<std::string> expected;
+      for (const Saved& f : all)
+        if (files.contains(f.key)) expected.push_back(f.box);
+      std::vector<std::string> shown;
+      for (const auto& b : boxes.Boxes()) shown.push_back(b.text.toStdString());
+      QCOMPARE(shown, expected);
+      for (const auto& b : boxes.Boxes()) QCOMPARE(b.type & 0xF0, unsigned(MB_ICONERROR));
+    }
+    for (const Saved& f : all) {
+      const bool failed = files.contains(f.key);
+      if (f.blocked == f.path) {
+        QVERIFY2(fs::is_directory(f.path / "kept") == failed, f.path.c_str());
+        QVERIFY2(fs::is_regular_file(f.path) == !failed, f.path.c_str());
+        if (failed) fs::remove_all(f.path, ec);
+      } else if (failed) {
+        QCOMPARE(shelltest::ReadFile(f.blocked), std::string("in the way"));
+        fs::remove(f.blocked, ec);
+        fs::rename(settingsAside, f.blocked, ec);
+      } else {
+        QVERIFY2(fs::is_regular_file(f.path), f.path.c_str());
+      }
+    }
+    fs::remove(ws->GetAudioMatrixCfgPath(), ec);
     ws->SetAppClosing(0);
   }
 
@@ -311,9 +458,94 @@ class TestClose : public QObject {
 #endif
   }
 
+  // The program itself in demonstration mode, driven through its windows as
+  // a user would, on a platform that shows its boxes, told to stop by a
+  // signal where the row says: at Save System's last box, at Restore
+  // System's last box (both shown for the operation's thread, which waits
+  // for them), with an offline configuration changed and not saved. It ends
+  // as Exit does, asking nothing; the changed configuration is kept in a file
+  // of its own in the workspace folder, which the log names.
+  void aSignalEndsTheDrivenProgramAndKeepsWhatChanged_data() {
+    QTest::addColumn<QString>("drive");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("at");
+    QTest::newRow("Save System's last box") << "save" << int(SIGTERM) << "box The file has been saved.";
+    QTest::newRow("Restore System's last box") << "restore" << int(SIGTERM) << "box The restore is complete.";
+    QTest::newRow("changed offline configuration, SIGTERM") << "offline" << int(SIGTERM) << "changed ";
+    QTest::newRow("changed offline configuration, SIGINT") << "offline" << int(SIGINT) << "changed ";
+  }
+  void aSignalEndsTheDrivenProgramAndKeepsWhatChanged() {
+#ifndef VK_DRIVEN_PROGRAM
+    QSKIP("the program is not built");
+#else
+    QFETCH(QString, drive);
+    QFETCH(int, signal);
+    QFETCH(QString, at);
+    QTemporaryDir home(QDir::tempPath() + "/vorlign-driven-XXXXXX");
+    const std::filesystem::path base = home.path().toStdString();
+    const std::filesystem::path data = base / "data" / "Kova" / "Vorlign";
+    const std::filesystem::path workspace = data / "WorkSpace";
+    shelltest::WriteFile(workspace / "WorkSpace.xml",
+                         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<workspace>\n<Configure WorkMode=\"1\"/>\n"
+                         "</workspace>\n");
+    // The demonstration's devices, as the first start installs them.
+    std::filesystem::create_directories(data / "Template");
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(VK_TEST_DATA_DIR) / ".." / ".." /
+                                                                 "data" / "Template"))
+      std::filesystem::copy_file(entry.path(), data / "Template" / entry.path().filename());
+    const std::filesystem::path saved = base / "System.vws";
+    QProcess program;
+    StartVorlignIn(program, base, "minimal", VK_DRIVEN_PROGRAM,
+                   {{"VK_DRIVE", drive},
+                    {"VK_DRIVE_FILE", QString::fromStdString(saved.string())},
+                    {"VK_DRIVE_NAME", "SIGNALLED"}});
+    QVERIFY(program.waitForStarted(-1));
+    // The driver says where it stopped once it is there.
+    const QString mark = "vorlign-driver: at ";
+    QString said;
+    while (!said.contains(mark) && program.state() == QProcess::Running) {
+      program.waitForReadyRead(-1);
+      said += QString::fromUtf8(program.readAll());
+    }
+    const QString where = said.mid(said.indexOf(mark) + mark.size()).section('\n', 0, 0);
+    QVERIFY2(said.contains(mark) && where.startsWith(at), qPrintable(said));
+    QCOMPARE(::kill(static_cast<pid_t>(program.processId()), signal), 0);
+    QVERIFY2(program.waitForFinished(-1), qPrintable(said));
+    said += QString::fromUtf8(program.readAll());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == 0, qPrintable(said));
+    const std::string log = VorlignLogIn(data);
+    QVERIFY(log.find("Vorlign was asked to exit by a signal") != std::string::npos);
+    QVERIFY(log.find("End: CMainFrame::OnClose()") != std::string::npos);
+    for (const char* name : {"WorkSpace.xml", "VirtualDevices.xml", "WorkspaceLayout.xml"})
+      QVERIFY2(std::filesystem::exists(workspace / name), name);
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(workspace))
+      if (entry.path().filename().string().rfind("Unsaved changes of ", 0) == 0) kept.push_back(entry.path());
+    if (drive != "offline") {
+      QVERIFY(std::filesystem::is_regular_file(saved));
+      QVERIFY(kept.empty());
+      return;
+    }
+    QCOMPARE(kept.size(), size_t(1));
+    QCOMPARE(kept[0].extension().string(), std::string(".cfg"));
+    QVERIFY(shelltest::ReadFile(kept[0]).find("SIGNALLED") != std::string::npos);
+    QVERIFY2(log.find("is kept in " + kept[0].string()) != std::string::npos, log.c_str());
+#endif
+  }
+
   void diagnosticArchiveHoldsTheSnapshot() {
     shelltest::FrameRig rig;
     QCOMPARE(rig.Create(), 0);
+    // Where the box of an unexpected error says it is: Help -> Diagnostic Information.
+    CRibbonBar* ribbon = rig.frame->GetRibbonBar();
+    const QList<QToolButton*> command = ribbon->FindControls(109);
+    QCOMPARE(command.size(), 1);
+    QCOMPARE(command[0]->text(), QString("Diagnostic Information"));
+    QWidget* page = command[0];
+    while (page && ribbon->indexOf(page) < 0) page = page->parentWidget();
+    QVERIFY(page);
+    QCOMPARE(ribbon->tabText(ribbon->indexOf(page)), QString("&Help"));
     vktest::ScriptedUiServices ui;
     SetUiServices(&ui);
     CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
@@ -450,42 +682,129 @@ class TestClose : public QObject {
     QCOMPARE(frame.GetStatusPaneText(), QString("Stopping P2 discovery"));
   }
 
-  // Ctrl-C while a restore's "The restore is complete." is open: the close
-  // runs inside the box, and once the quit has ended the box's loop the window
-  // thread waits for the restore without serving it. The restore's next box
-  // ("Failed to restore [1] parameters.") is dropped and the restore ends.
-  void aRestoreEndsWhenTheCloseComesWhileItsBoxIsOpen() {
+  // SIGTERM while a restore's "The restore is complete." is open, the box
+  // shown for the restore's thread inside the restore's own dialog: the
+  // signal is read in the box's loop, where the restore waits for the box.
+  // The box ends first and its loop returns; then the dialog ends (its
+  // Cancel waits for the restore, whose next box, "Failed to restore [1]
+  // parameters.", is answered without being shown); only then does the frame
+  // close, and the quit's close of every window finds nothing that waits.
+  void aSignalWhileAWorkersBoxIsOpenEndsTheBoxBeforeAnythingWaits() {
     shelltest::FrameRig rig;
     QCOMPARE(rig.Create(), 0);
     CMainFrame& frame = *rig.frame;
+    frame.show();
+    SignalsAsInTheProgram asInTheProgram(frame);
+    // No connection is needed: the one parameter is refused before sending.
+    auto site = std::make_shared<CVkFrame>();
+    site->SetGUID("{FRAME-9}");
+    auto slot = std::make_shared<CVkSlot>();
+    slot->SetSlotNumber(3);
+    slot->SetModel("SDI-IN");
+    slot->SetVersion("1.0");
+    slot->SetActive(true);
+    site->AddChildDevice(slot);
+    VkSetting::CVkFrameSettingVector frames;
+    auto saved = std::make_unique<VkSetting::CVkFrameSetting>("{FRAME-9}");
+    auto card = std::make_unique<VkSetting::CVkBoardSetting>("SDI-IN_1.0", 3);
+    card->AddSetting("GAIN", "1\r\n");  // never sent: one failure to report
+    saved->AddBoardSetting(std::move(card));
+    frames.AddFrameSetting(std::move(saved));
     {
-      // No connection is needed: the one parameter is refused before sending.
-      auto site = std::make_shared<CVkFrame>();
-      site->SetGUID("{FRAME-9}");
-      auto slot = std::make_shared<CVkSlot>();
-      slot->SetSlotNumber(3);
-      slot->SetModel("SDI-IN");
-      slot->SetVersion("1.0");
-      slot->SetActive(true);
-      site->AddChildDevice(slot);
-      VkSetting::CVkFrameSettingVector frames;
-      auto saved = std::make_unique<VkSetting::CVkFrameSetting>("{FRAME-9}");
-      auto card = std::make_unique<VkSetting::CVkBoardSetting>("SDI-IN_1.0", 3);
-      card->AddSetting("GAIN", "1\r\n");  // never sent: one failure to report
-      saved->AddBoardSetting(std::move(card));
-      frames.AddFrameSetting(std::move(saved));
-      VkSetting::SettingOperation restore(VkSetting::kSettingModeRestore, 1, {slot});
-      restore.SetParameterPause(std::chrono::milliseconds(0));
-      restore.SetRestoreSettings(&frames, nullptr);
-      restore.AddRestoreDeviceInfo();
-      BoxesClosedOnSignal boxes(frame, "The restore is complete.");
-      QVERIFY(restore.StartRestore());
-      VK_TRY_VERIFY(frame.IsClosed());
-      restore.Join();  // what the dialog's end does once the quit has ended every loop
-      QCOMPARE(boxes.Boxes().size(), size_t(1));
-      QCOMPARE(boxes.Boxes()[0].text, QString("The restore is complete."));
-      QVERIFY(!restore.IsRunning());
+      VkSetting::CDlgOperateSetting dialog(1, {slot}, &frames, &frame);
+      dialog.Operation().SetParameterPause(std::chrono::milliseconds(0));
+      // What ended, in order.
+      std::vector<QString> order;
+      QObject::connect(&frame, &CMainFrame::frameClosed, &frame, [&order] { order.push_back("frame closed"); });
+      QPointer<QMessageBox> box;
+      WhenReady start(
+          [&dialog] { return dialog.isVisible(); },
+          [&dialog] { QMetaObject::invokeMethod(dialog.GetActionButton(), "click", Qt::QueuedConnection); });
+      WhenReady signal([&box] { return (box = OpenBox("The restore is complete.")) != nullptr; },
+                       [&box, &order] {
+                         QObject::connect(box, &QObject::destroyed, [&order] { order.push_back("box returned"); });
+                         SignalsAsInTheProgram::Send(SIGTERM);
+                       });
+      // (Its Cancel ends it once more after the wait, when the restore's own end ended it meanwhile.)
+      QObject::connect(&dialog, &QDialog::finished, [&order] {
+        if (std::find(order.begin(), order.end(), "dialog ended") == order.end()) order.push_back("dialog ended");
+      });
+      int result = 0;
+      bool returned = false;
+      QTimer::singleShot(0, &frame, [&] {
+        result = dialog.DoModal();
+        returned = true;
+      });
+      VK_TRY_VERIFY(returned && frame.IsClosed());
+      QCOMPARE(result, int(IDCANCEL));
+      QVERIFY(!dialog.Operation().IsRunning());
+      QCOMPARE(order, std::vector<QString>({"box returned", "dialog ended", "frame closed"}));
+      QVERIFY(OpenBox("Failed to restore [1] parameters.") == nullptr);
+      QVERIFY(!vkui::ModalLoopRuns());
     }
+    CVkWorkSpace::GetInstance()->SetAppClosing(0);
+  }
+
+  // SIGTERM while Exit asks "... has been Changed. Save it to a local
+  // file?": the question takes its escape answer, Cancel (nothing is sent or
+  // saved on the user's behalf), and the close goes on for the signal
+  // without asking again: the changed configuration is kept. A second
+  // signal changes nothing.
+  void aSignalWhileTheCloseAsksKeepsTheChangesUnanswered() {
+    auto fake = new ClosingUI;
+    fake->question = "The Configuration for the System Controller 10.0.0.21 has been Changed. Save it to a local file?";
+    CVkDeviceUIInterfaceManager manager({{7, [fake] { return std::unique_ptr<CVkDeviceUIInterface>(fake); }}});
+    CVkDeviceUIInterfaceManager::Install(&manager);
+    {
+      shelltest::FrameRig rig;
+      QCOMPARE(rig.Create(), 0);
+      CMainFrame& frame = *rig.frame;
+      frame.show();
+      SignalsAsInTheProgram asInTheProgram(frame);
+      QMdiSubWindow* tab = frame.GetMdiArea()->addSubWindow(new QWidget);
+      auto device = vktest::MakeDevice("{SC}", 7);
+      frame.SetTabDevice(tab, device);
+      WhenReady signal([fake] { return OpenBox(QString::fromStdString(fake->question)) != nullptr; },
+                       [] { SignalsAsInTheProgram::Send(SIGTERM); });
+      QTimer::singleShot(0, &frame, [&frame] { frame.OnCommand(57665); });  // Exit
+      VK_TRY_VERIFY(frame.IsClosed());
+      QCOMPARE(fake->answers, std::vector<int>{IDCANCEL});
+      QCOMPARE(fake->asked, std::vector<CVkDevicePtr>{device});
+      QCOMPARE(fake->kept, std::vector<CVkDevicePtr>{device});
+      SignalsAsInTheProgram::Send(SIGTERM);
+      QTest::qWait(0);
+      QCOMPARE(fake->kept.size(), size_t(1));
+    }
+    CVkDeviceUIInterfaceManager::Install(nullptr);
+    CVkWorkSpace::GetInstance()->SetAppClosing(0);
+  }
+
+  // SIGTERM with a changed configuration and nothing open: nobody is asked,
+  // the configuration is kept, the close goes through.
+  void aSignalAsksNothingAndKeepsTheChanges() {
+    auto fake = new ClosingUI;
+    fake->answer = false;  // Exit would stop here
+    CVkDeviceUIInterfaceManager manager({{7, [fake] { return std::unique_ptr<CVkDeviceUIInterface>(fake); }}});
+    CVkDeviceUIInterfaceManager::Install(&manager);
+    {
+      shelltest::FrameRig rig;
+      QCOMPARE(rig.Create(), 0);
+      CMainFrame& frame = *rig.frame;
+      frame.show();
+      SignalsAsInTheProgram asInTheProgram(frame);
+      QMdiSubWindow* tab = frame.GetMdiArea()->addSubWindow(new QWidget);
+      auto device = vktest::MakeDevice("{SC}", 7);
+      frame.SetTabDevice(tab, device);
+      const size_t logMark = shelltest::LogText().size();
+      SignalsAsInTheProgram::Send(SIGINT);
+      VK_TRY_VERIFY(frame.IsClosed());
+      QVERIFY(fake->asked.empty());
+      QCOMPARE(fake->kept, std::vector<CVkDevicePtr>{device});
+      const std::string written = shelltest::LogText().substr(logMark);
+      QVERIFY(written.find("Vorlign was asked to exit by a signal") < written.find("End: CMainFrame::OnClose()"));
+      QVERIFY(written.find("End: CMainFrame::OnClose()") != std::string::npos);
+    }
+    CVkDeviceUIInterfaceManager::Install(nullptr);
     CVkWorkSpace::GetInstance()->SetAppClosing(0);
   }
 

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "../devices/ScTransferTestSupport.h"
 #include "LogText.h"
@@ -593,6 +596,72 @@ TEST(SysCtrlTransfer, CloseCheckSendsDuringOnlineUpdate) {
     env.ui.QueueAnswer(IDYES);
     EXPECT_TRUE(env.Pairs().CheckForChangedConfiguration(p.pair));
     EXPECT_EQ(p.member->downloads, 2);
+  }
+}
+
+// The close on a signal asks nothing: a changed configuration, an offline
+// pair's as well as a controller's (in online update or not), is kept in a
+// file of its own in the workspace folder, never over the file the model
+// came from; the model stays as it was, nothing is sent, and the log names
+// the file, which Load From File loads.
+TEST(SysCtrlTransfer, TheSignalsCloseKeepsAChangedConfigurationInAFileOfItsOwn) {
+  struct Case {
+    const char* what;
+    const char* ip;  // empty: an offline pair, named by its alias
+    bool modified;
+    bool online;
+  } cases[] = {
+      {"offline, changed", "", true, false},
+      {"controller, changed", "10.0.0.21", true, false},
+      {"controller in online update, changed", "10.0.0.21", true, true},
+      {"unchanged", "10.0.0.21", false, false},
+  };
+  const std::filesystem::path folder = CVkWorkSpace::GetInstance()->GetWorkSpaceFolder();
+  auto kept = [&folder] {
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      if (e.path().filename().string().rfind("Unsaved changes of ", 0) == 0) files.push_back(e.path());
+    return files;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScUiEnv env;
+    ScriptedPair p(4, 2, c.ip);
+    const std::string name = *c.ip ? c.ip : "SC V2 Offline Configuration";
+    if (!*c.ip) p.pair->SetAlias(name);
+    vktest::TempDir user;
+    const std::filesystem::path mine = user / "mine.cfg";
+    vktest::WriteAll(mine, "the user's file");
+    p.model->SetPathName(mine.string());
+    sctx::Rename(*p.model, "EDITED");
+    p.model->SetModified(c.modified ? 1 : 0);
+    if (c.online) p.model->SetOnlineUpdating(1);
+
+    env.Pairs().KeepChangedConfiguration(p.pair);
+    EXPECT_TRUE(env.ui.Boxes().empty()) << "nobody is asked";
+    EXPECT_EQ(p.member->downloads, 0);
+    EXPECT_EQ(vktest::ReadAll(mine), "the user's file");
+    EXPECT_EQ(p.model->GetPathName(), mine.string());
+    EXPECT_EQ(p.model->IsModified(), c.modified ? 1 : 0);
+    const std::vector<std::filesystem::path> files = kept();
+    if (!c.modified) {
+      EXPECT_TRUE(files.empty());
+      continue;
+    }
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].extension(), ".cfg");
+    EXPECT_EQ(files[0].filename().string().rfind("Unsaved changes of " + name + " ", 0), 0u) << files[0];
+    EXPECT_NE(vktest::LogLineWith("The changed configuration of [" + name + "] is kept in " + files[0].string() +
+                                  "; Load From File loads it."),
+              "");
+    // Load From File takes the kept file back.
+    p.model->SetOnlineUpdating(0);
+    p.model->SetModified(0);
+    sctx::Rename(*p.model, "OTHER");
+    env.ui.QueueFile(files[0].string());
+    ASSERT_TRUE(env.Pairs().LoadConfigurationFromFile(p.pair));
+    EXPECT_EQ(sctx::SystemNameOf(*p.pair->GetConfiguration()), "EDITED");
+    std::filesystem::remove(files[0]);
   }
 }
 

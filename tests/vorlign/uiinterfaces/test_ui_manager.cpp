@@ -158,6 +158,7 @@ const std::vector<Operation>& Operations() {
       CALL(CanRefreshView, "b:0"),
       // Nothing could refuse the close of a device without an object.
       CALL(CheckForChangedConfiguration, "b:1"),
+      CALL_VOID(KeepChangedConfiguration),
       // The operations whose object the manager chooses by a rule of its own.
       Operation{"IsSameBatchConfigModel",
                 [](Ctx& c, const CVkDevicePtr& d) {
@@ -182,7 +183,7 @@ const std::vector<Operation>& Operations() {
 
 // Operations the base implements; the fake keeps them.
 const std::set<std::string> kBaseDefaults = {"GetPortConfigErrorAlarmMsg", "IsConfigCommandEnabled", "CanRefreshView",
-                                             "CheckForChangedConfiguration"};
+                                             "CheckForChangedConfiguration", "KeepChangedConfiguration"};
 
 }  // namespace
 

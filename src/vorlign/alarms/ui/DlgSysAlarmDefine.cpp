@@ -1,11 +1,14 @@
 #include "vorlign/alarms/ui/DlgSysAlarmDefine.h"
 
+#include <string>
+
 #include "vkdialog/ReportColumn.h"
 #include "vkdialog/ReportControl.h"
 #include "vorlign/alarms/VkSystemAlarmData.h"
 #include "vorlign/alarms/VkSystemAlarmDataManager.h"
 #include "vorlign/alarms/ui/AlarmDialogLayout.h"
 #include "vorlign/alarms/ui/VkSysAlarmRecord.h"
+#include "vorlign/core/DamagedFile.h"
 #include "vorlign/core/VkException.h"
 
 namespace VkAlarm {
@@ -56,7 +59,11 @@ void CDlgSysAlarmDefine::OnButtonApply() {
       // Each type is atomic: threads reading it see the old or the new value.
       if (row && row->GetDefinition()) row->GetDefinition()->SetAlarmType(row->GetType());
     }
-    CVkSystemAlarmDataManager::GetInstance()->WriteSysAlarmDefine();
+    CVkSystemAlarmDataManager* catalogue = CVkSystemAlarmDataManager::GetInstance();
+    std::string why;
+    if (!catalogue->WriteSysAlarmDefine(&why))
+      vkfiles::ReportSaveFailure("The system alarm file", catalogue->GetFilePath(), why,
+                                 "The event types chosen here count until Vorlign closes.");
   VK_CATCH_VOID("CDlgSysAlarmDefine::OnButtonApply()")
 }
 

@@ -6,10 +6,14 @@
 #include <QScrollBar>
 #include <QtTest>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "../../uiinterfaces/FakeUIInterface.h"
 #include "AlarmDialogTestSupport.h"
+#include "ScriptedUiServices.h"
 #include "TestSupport.h"
+#include "platform/Paths.h"
 #include "vkdialog/ModalRecorder.h"
 #include "vkdialog/ReportColumn.h"
 #include "vkdialog/ReportControl.h"
@@ -174,15 +178,74 @@ class TestSysAlarmDefineDialog : public QObject {
     QVERIFY(FileText().find("ID=\"200001\" Name=\"IP conflict\" Type=\"1\"") != std::string::npos);
   }
 
-  void emptyCatalogueWritesAnEmptyList() {
+  // An empty catalogue (nothing could be read, nothing shipped) shows no
+  // rows, and Apply never writes it over the file: a box names the file and
+  // why, and the file stays as it was.
+  void anEmptyCatalogueIsNeverWrittenOverTheFile() {
+    const std::string before = FileText();
     Catalogue()->GetContainer().ClearAlarmData();
+    vktest::ScriptedUiServices ui;
+    vktest::ScopedUiServices shown(ui);
     vkui::ModalRecorder modal;
     CDlgSysAlarmDefine dialog(nullptr);
     QCOMPARE(dialog.GetReportControl()->GetRecordCount(), 0);
     dialog.FireCommand(1034);
-    const std::string text = FileText();
-    QVERIFY(text.find("<SystemAlarms") != std::string::npos);
-    QVERIFY(text.find("<Alarm ") == std::string::npos);
+    QCOMPARE(FileText(), before);
+    QCOMPARE(ui.BoxTexts(), std::vector<std::string>{"The system alarm file " + file_.string() +
+                                                     " could not be saved (there are no event types to save).\nThe "
+                                                     "event types chosen here count until Vorlign closes."});
+  }
+
+  // A damaged SystemAlarm.xml at start: kept aside, and the run takes the
+  // shipped types, so the events still reach the pane and the alarm log; the
+  // dialog lists them, and Apply writes them (with the change) where the
+  // damaged file was, whose copy stays.
+  void aDamagedCatalogueStillRecordsEventsAndItsEditorSavesTheShippedTypes() {
+    const std::string damaged = std::string(kCatalogue).substr(0, 150);
+    vktest::WriteAll(file_, damaged);
+    Catalogue()->GetContainer().ClearAlarmData();
+    Catalogue()->SetShippedFilePath(platform::ProgramFolder() / "SystemAlarm.xml");
+    vktest::ScriptedUiServices ui;
+    vktest::ScopedUiServices shown(ui);
+    QVERIFY(!Catalogue()->LoadSysAlarmDefine());
+    Catalogue()->SetShippedFilePath({});
+    QCOMPARE(ui.Boxes().size(), size_t(1));
+    fs::path copy;
+    for (const auto& e : fs::directory_iterator(file_.parent_path()))
+      if (e.path().filename().string().rfind("SystemAlarm.xml.damaged-", 0) == 0) copy = e.path();
+    QVERIFY(!copy.empty());
+    QCOMPARE(vktest::ReadAll(copy), damaged);
+    const int32_t shipped = Catalogue()->GetContainer().GetAlarmDataCount();
+    QVERIFY(shipped > 100);
+    QVERIFY(Catalogue()->GetAlarmType(200006) != 0);
+
+    std::vector<CVkDeviceUIInterfaceManager::UIInterfaceRow> rows;
+    rows.push_back(
+        {kSysAlarmDeviceType, [] { return std::unique_ptr<CVkDeviceUIInterface>(new vktest::FakeUIInterface); }});
+    CVkDeviceUIInterfaceManager manager(rows);
+    vktest::ScopedManager scope(manager);
+    CVkWorkSpace::GetInstance()->SetAlarmFilter(0);
+    VkAlarm::CVkAlarmPane::Hooks hooks;
+    const fs::path logPath = fs::path(base_.toStdString()) / "DamagedCatalogueAlarmLog.log";
+    hooks.alarmLogPath = logPath;
+    VkAlarm::CVkAlarmPane pane(nullptr, std::move(hooks));
+    QCOMPARE(pane.OnCreate(), 0);
+    pane.LoadBDXFileFailed(vktest::MakeDevice("{DEV}", kSysAlarmDeviceType));
+    QCOMPARE(pane.GetReportControl()->GetRowCount(), 1);
+    QVERIFY(vktest::ReadAll(logPath).find("|200006|") != std::string::npos);
+    pane.Close();
+
+    vkui::ModalRecorder modal;
+    CDlgSysAlarmDefine dialog(nullptr);
+    QCOMPARE(dialog.GetReportControl()->GetRecordCount(), shipped);
+    ChooseType(dialog.GetReportControl()->GetRecord(0), 0);
+    dialog.FireCommand(1034);
+    QCOMPARE(ui.Boxes().size(), size_t(1));
+    const std::string written = FileText();
+    QVERIFY(written.find("<Alarm ID=\"100001\"") != std::string::npos);
+    QVERIFY(written.find("Type=\"0\"") != std::string::npos);
+    QCOMPARE(vktest::ReadAll(copy), damaged);
+    fs::remove(copy);
   }
 
   void noAlarmStopsLaterEventsAtThePane() {
