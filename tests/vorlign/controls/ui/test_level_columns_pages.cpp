@@ -132,7 +132,8 @@ class LevelColumnsPagesTest : public QObject {
     }
     QCOMPARE(numbers.size(), 3);
     QVERIFY(!numbers.contains(0));
-    shelltest::SaveShot(s.rig.frame.get(), QStringLiteral("level_columns_salvos_v%1").arg(version));
+    QVERIFY(s.ShowPage("Sources"));
+    shelltest::SaveShot(s.rig.frame.get(), QStringLiteral("level_columns_sources_v%1").arg(version));
     QVERIFY(s.services.BoxTexts().empty());
   }
 
@@ -162,8 +163,10 @@ class LevelColumnsPagesTest : public QObject {
       QCOMPARE(content->Config_Set_LevelData(&level), 0);
     }
     levelcolumns::Shell s(entityClass);
-    QVERIFY(s.OpenWith(*content, QSize(1024, 700), true));
+    QVERIFY(s.OpenWith(*content, QSize(1600, 900), true));
     QVERIFY(s.EveryPageShows({"TC", "VID", "AUD"}, {3, 1, 2}));
+    QVERIFY(s.ShowPage("Sources"));
+    shelltest::SaveShot(s.rig.frame.get(), QStringLiteral("level_columns_shared_number_v%1").arg(version));
   }
 };
 
