@@ -1,7 +1,8 @@
 #pragma once
 // What the tests of values kept or refused as they are share: typing any
-// character key by key, into an edit or a grid cell, and the names whose
-// characters the code page of the stored records holds or has no place for.
+// character key by key, into an edit or a grid cell; the names whose
+// characters the code page of the stored records holds or has no place for;
+// an editor of any kind shown on a model and opened again on it.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -11,8 +12,16 @@
 #include <QtTest>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
+#include "QtWait.h"
+#include "RecordPageSupport.h"
+#include "corvane/model/SCCommonCfg.h"
+#include "vkdialog/DialogBase.h"
+#include "vkdialog/ListCtrl.h"
 #include "vkdialog/ModalRecorder.h"
 #include "vkdialog/MyCug.h"
 
@@ -97,6 +106,50 @@ inline QStringList BoxTexts(const vkui::ModalRecorder& r) {
   QStringList out;
   for (const auto& b : r.Boxes()) out << b.text;
   return out;
+}
+
+// Opens an editor of a kind on a model; prepares it as a user would.
+using Opener = std::function<std::unique_ptr<vkui::DialogBase>(CSCCommonCfg*)>;
+using Prepare = std::function<void(vkui::DialogBase&)>;
+
+// An editor of any kind shown on a model, its boxes recorded.
+struct Shown {
+  vkui::ModalRecorder boxes;
+  std::unique_ptr<CSCCommonCfg> cfg;
+  std::unique_ptr<vkui::DialogBase> editor;
+  bool active = false;
+  Shown(std::unique_ptr<CSCCommonCfg> model, const Opener& open, const Prepare& prepare) : cfg(std::move(model)) {
+    editor = open(cfg.get());
+    editor->resize(1300, 820);
+    editor->show();
+    editor->activateWindow();
+    active = vktest::WaitForWindowActive(editor.get());
+    if (prepare) prepare(*editor);
+  }
+  ~Shown() { editor.reset(); }
+  Shown(const Shown&) = delete;
+  Shown& operator=(const Shown&) = delete;
+};
+
+// Opens the editor kind, bound with InitData or the given call.
+template <class Editor>
+Opener OpenWith(std::function<void(Editor&, CSCCommonCfg*)> init = nullptr) {
+  return [init](CSCCommonCfg* cfg) -> std::unique_ptr<vkui::DialogBase> {
+    auto e = std::make_unique<Editor>();
+    if constexpr (std::is_invocable_v<decltype(&Editor::InitData), Editor&, CSCCommonCfg*>) e->InitData(cfg);
+    if (init) init(*e, cfg);
+    return e;
+  };
+}
+
+// Clicks the row of a list with the name (the first row without one).
+inline void SelectFirstListRow(vkui::DialogBase& d, int listId, const QString& name = QString()) {
+  auto* list = d.findControl<vkui::ListCtrl>(listId);
+  QVERIFY(list && list->GetItemCount() > 0);
+  int row = 0;
+  while (!name.isEmpty() && row < list->GetItemCount() && list->GetItemText(row, 0) != name) ++row;
+  QVERIFY(row < list->GetItemCount());
+  recordpage::ClickRow(list, row);
 }
 
 }  // namespace heldtext

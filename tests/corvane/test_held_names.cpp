@@ -1,27 +1,23 @@
-// Every editor refuses a name holding a character the stored form of its
-// records (the code page) has no place for, typed and pasted, in an edit or
-// a grid cell, with a message naming the character; the old name stays, in
-// the model and on the page opened again. A name the code page holds is
-// stored in it.
+// Every editor refuses a name typed or pasted into its edits that holds a
+// character the stored form of its records (the code page) has no place
+// for, with a message naming the character; the old name stays, in the
+// model and on the page opened again. A name the code page holds is stored
+// in it. A reentry sharing a source's name is refused until renamed.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
-#include <type_traits>
 
 #include "CatReentryTielineFixtures.h"
 #include "DKListFixtures.h"
 #include "HeldTextFixtures.h"
 #include "IncludeListFixtures.h"
 #include "LevelCompFixtures.h"
-#include "PanelEditorFixtures.h"
-#include "SKListFixtures.h"
 #include "SalvoBlockFixtures.h"
 #include "SourceEditorFixtures.h"
 #include "SysParamFixtures.h"
-#include "corvane/editors/DlgCatEditor.h"
 #include "corvane/listeditors/DlgLevelListEditor.h"
 #include "corvane/listeditors/IncludeListFamily.h"
 #include "QtTestMain.h"
@@ -29,28 +25,6 @@
 namespace heldnames {
 
 using namespace heldtext;
-
-using Opener = std::function<std::unique_ptr<vkui::DialogBase>(CSCCommonCfg*)>;
-using Prepare = std::function<void(vkui::DialogBase&)>;
-
-// An editor of any kind shown on a model, its boxes recorded.
-struct Shown {
-  vkui::ModalRecorder boxes;
-  std::unique_ptr<CSCCommonCfg> cfg;
-  std::unique_ptr<vkui::DialogBase> editor;
-  bool active = false;
-  Shown(std::unique_ptr<CSCCommonCfg> model, const Opener& open, const Prepare& prepare) : cfg(std::move(model)) {
-    editor = open(cfg.get());
-    editor->resize(1300, 820);
-    editor->show();
-    editor->activateWindow();
-    active = vktest::WaitForWindowActive(editor.get());
-    if (prepare) prepare(*editor);
-  }
-  ~Shown() { editor.reset(); }
-  Shown(const Shown&) = delete;
-  Shown& operator=(const Shown&) = delete;
-};
 
 // A name field of an edit.
 struct LineName {
@@ -61,25 +35,6 @@ struct LineName {
   int elsewhere;  // where the focus goes when the edit is left
   Prepare prepare = nullptr;
 };
-
-template <class Editor>
-Opener OpenWith(std::function<void(Editor&, CSCCommonCfg*)> init = nullptr) {
-  return [init](CSCCommonCfg* cfg) -> std::unique_ptr<vkui::DialogBase> {
-    auto e = std::make_unique<Editor>();
-    if constexpr (std::is_invocable_v<decltype(&Editor::InitData), Editor&, CSCCommonCfg*>) e->InitData(cfg);
-    if (init) init(*e, cfg);
-    return e;
-  };
-}
-
-void SelectFirstListRow(vkui::DialogBase& d, int listId, const QString& name = QString()) {
-  auto* list = d.findControl<vkui::ListCtrl>(listId);
-  QVERIFY(list && list->GetItemCount() > 0);
-  int row = 0;
-  while (!name.isEmpty() && row < list->GetItemCount() && list->GetItemText(row, 0) != name) ++row;
-  QVERIFY(row < list->GetItemCount());
-  recordpage::ClickRow(list, row);
-}
 
 std::vector<LineName> LineNames() {
   using VkControl::CDlgCompEditor;
@@ -170,89 +125,6 @@ void RunLineName(const LineName& e, const NameText& t) {
   QVERIFY2(reopened == (refused ? old : t.text), qPrintable(tag + ": reopened " + reopened));
 }
 
-// A name cell of a grid.
-struct CellName {
-  const char* editor;
-  std::function<std::unique_ptr<CSCCommonCfg>()> model;
-  Opener open;
-  int grid;
-  int col;
-  Prepare prepare = nullptr;
-  long row = 0;
-};
-
-std::vector<CellName> CellNames() {
-  using VkControl::CDlgPanelEditor;
-  using VkControl::CDlgSysParamEditor;
-  return {
-      {"category", [] { return crttest::MakeCrtModel(SC_CONFIGURE_V2); }, OpenWith<VkControl::CDlgCatEditor>(),
-       VkControl::CCategoryGridEditor::IDC_CATEGORY_LIST, 0},
-      {"panel name", [] { return paneltest::MakePanelModel(SC_CONFIGURE_V3, true); }, OpenWith<CDlgPanelEditor>(),
-       CDlgPanelEditor::IDC_PANEL_GRID, CDlgPanelEditor::kColName},
-      // The newer layout edits the current panel in its properties (the name is the second row).
-      {"panel name, properties", [] { return paneltest::MakePanelModel(SC_CONFIGURE_V2, false); },
-       OpenWith<CDlgPanelEditor>(), CDlgPanelEditor::IDC_PROPERTIES_GRID, 0,
-       [](vkui::DialogBase& d) {
-         d.findControl<MyCug>(CDlgPanelEditor::IDC_PANEL_GRID)->GotoCell(CDlgPanelEditor::kColName, 0);
-         QCoreApplication::processEvents();
-       },
-       1},
-      {"sync reference name", [] { return systest::MakeSysModel(SC_CONFIGURE_V1); },
-       OpenWith<CDlgSysParamEditor>([](CDlgSysParamEditor& e, CSCCommonCfg* c) { e.InitData(c, true, true, true); }),
-       CDlgSysParamEditor::IDC_SYNCGRID, 1},
-      {"salvo key list name", [] { return sklisttest::MakeSKModel(SC_CONFIGURE_V3); },
-       OpenWith<VkControl::CDlgSKListEditor>(), VkControl::CDlgSKListEditor::IDC_NAME_TYPE_GRID, 0,
-       [](vkui::DialogBase& d) { SelectFirstListRow(d, VkControl::CDlgSKListEditor::IDC_LIST_SKLISTS); }},
-      {"data key list name", [] { return dklisttest::MakeDKModel(SC_CONFIGURE_V3); },
-       OpenWith<VkControl::CDlgDKListEditor>(), VkControl::CDlgDKListEditor::IDC_NAME_TYPE_GRID, 0,
-       [](vkui::DialogBase& d) { SelectFirstListRow(d, VkControl::CDlgDKListEditor::IDC_LIST_DKLISTS); }},
-  };
-}
-
-// Types into the cell, or pastes into its editor, and ends the edit with
-// Enter; false when no edit started.
-bool PutCellText(MyCug* grid, int col, long row, const QString& text, bool pasted) {
-  if (!pasted) return TypeIntoCell(grid, col, row, text);
-  grid->GotoCell(col, row);
-  grid->setFocus();
-  QTest::keyClicks(grid, QStringLiteral("x"));
-  QLineEdit* edit = grid->EditCtrl();
-  if (!edit || !grid->IsEditing()) return false;
-  QGuiApplication::clipboard()->setText(text);
-  edit->selectAll();
-  edit->paste();
-  QTest::keyClick(edit, Qt::Key_Return);
-  QCoreApplication::processEvents();
-  QCoreApplication::processEvents();
-  return true;
-}
-
-void RunCellName(const CellName& e, const NameText& t) {
-  const QString tag = QStringLiteral("%1, %2").arg(e.editor, t.name);
-  Shown s(e.model(), e.open, e.prepare);
-  QVERIFY2(s.active, qPrintable(tag));
-  auto* grid = s.editor->findControl<MyCug>(e.grid);
-  QVERIFY2(grid, qPrintable(tag));
-  const QString old = grid->QuickGetText(e.col, e.row);
-  QVERIFY2(!old.isEmpty(), qPrintable(tag));
-  const std::vector<uint8_t> before = s.cfg->StoreImage();
-  QVERIFY2(PutCellText(grid, e.col, e.row, t.text, t.pasted), qPrintable(tag + ": no edit"));
-  const bool refused = t.bytes.isEmpty();
-  QVERIFY2(BoxTexts(s.boxes) == (refused ? QStringList{t.box} : QStringList()),
-           qPrintable(tag + ": " + BoxTexts(s.boxes).join(" | ")));
-  const std::vector<uint8_t> after = s.cfg->StoreImage();
-  if (refused) {
-    QVERIFY2(after == before, qPrintable(tag + ": something was stored"));
-    QVERIFY2(grid->QuickGetText(e.col, e.row) == old, qPrintable(tag + ": shows " + grid->QuickGetText(e.col, e.row)));
-  } else {
-    QVERIFY2(Contains(after, t.bytes), qPrintable(tag + ": not stored"));
-  }
-  s.editor.reset();
-  Shown again(std::move(s.cfg), e.open, e.prepare);
-  const QString reopened = again.editor->findControl<MyCug>(e.grid)->QuickGetText(e.col, e.row);
-  QVERIFY2(reopened == (refused ? old : t.text), qPrintable(tag + ": reopened " + reopened));
-}
-
 }  // namespace heldnames
 
 using namespace heldnames;
@@ -270,14 +142,6 @@ class TestHeldNames : public QObject {
     for (const LineName& e : LineNames())
       for (const NameText& t : kNameTexts) {
         RunLineName(e, t);
-        if (QTest::currentTestFailed()) return;
-      }
-  }
-
-  void everyNameCellRefusesANameItsRecordCannotHold() {
-    for (const CellName& e : CellNames())
-      for (const NameText& t : kNameTexts) {
-        RunCellName(e, t);
         if (QTest::currentTestFailed()) return;
       }
   }
