@@ -113,12 +113,12 @@ using Opener = std::function<std::unique_ptr<vkui::DialogBase>(CSCCommonCfg*)>;
 using Prepare = std::function<void(vkui::DialogBase&)>;
 
 // An editor of any kind shown on a model, its boxes recorded.
-struct Shown {
+struct ShownEditor {
   vkui::ModalRecorder boxes;
   std::unique_ptr<CSCCommonCfg> cfg;
   std::unique_ptr<vkui::DialogBase> editor;
   bool active = false;
-  Shown(std::unique_ptr<CSCCommonCfg> model, const Opener& open, const Prepare& prepare) : cfg(std::move(model)) {
+  ShownEditor(std::unique_ptr<CSCCommonCfg> model, const Opener& open, const Prepare& prepare) : cfg(std::move(model)) {
     editor = open(cfg.get());
     editor->resize(1300, 820);
     editor->show();
@@ -126,9 +126,9 @@ struct Shown {
     active = vktest::WaitForWindowActive(editor.get());
     if (prepare) prepare(*editor);
   }
-  ~Shown() { editor.reset(); }
-  Shown(const Shown&) = delete;
-  Shown& operator=(const Shown&) = delete;
+  ~ShownEditor() { editor.reset(); }
+  ShownEditor(const ShownEditor&) = delete;
+  ShownEditor& operator=(const ShownEditor&) = delete;
 };
 
 // Opens the editor kind, bound with InitData or the given call.

@@ -82,7 +82,7 @@ bool PutCellText(MyCug* grid, int col, long row, const QString& text, bool paste
 
 void RunCellName(const CellName& e, const NameText& t) {
   const QString tag = QStringLiteral("%1, %2").arg(e.editor, t.name);
-  Shown s(e.model(), e.open, e.prepare);
+  ShownEditor s(e.model(), e.open, e.prepare);
   QVERIFY2(s.active, qPrintable(tag));
   auto* grid = s.editor->findControl<MyCug>(e.grid);
   QVERIFY2(grid, qPrintable(tag));
@@ -101,7 +101,7 @@ void RunCellName(const CellName& e, const NameText& t) {
     QVERIFY2(Contains(after, t.bytes), qPrintable(tag + ": not stored"));
   }
   s.editor.reset();
-  Shown again(std::move(s.cfg), e.open, e.prepare);
+  ShownEditor again(std::move(s.cfg), e.open, e.prepare);
   const QString reopened = again.editor->findControl<MyCug>(e.grid)->QuickGetText(e.col, e.row);
   QVERIFY2(reopened == (refused ? old : t.text), qPrintable(tag + ": reopened " + reopened));
 }

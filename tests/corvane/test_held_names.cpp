@@ -98,7 +98,7 @@ void PutEditText(QLineEdit* edit, QWidget* elsewhere, const QString& text, bool 
 
 void RunLineName(const LineName& e, const NameText& t) {
   const QString tag = QStringLiteral("%1, %2").arg(e.editor, t.name);
-  Shown s(e.model(), e.open, e.prepare);
+  ShownEditor s(e.model(), e.open, e.prepare);
   QVERIFY2(s.active, qPrintable(tag));
   QLineEdit* edit = s.editor->findControl<QLineEdit>(e.field);
   QWidget* elsewhere = s.editor->findControl(e.elsewhere);
@@ -120,7 +120,7 @@ void RunLineName(const LineName& e, const NameText& t) {
   }
   // The page opened again shows the name stored.
   s.editor.reset();
-  Shown again(std::move(s.cfg), e.open, e.prepare);
+  ShownEditor again(std::move(s.cfg), e.open, e.prepare);
   const QString reopened = again.editor->findControl<QLineEdit>(e.field)->text();
   QVERIFY2(reopened == (refused ? old : t.text), qPrintable(tag + ": reopened " + reopened));
 }
@@ -160,12 +160,12 @@ class TestHeldNames : public QObject {
       return s;
     };
     const int vid = VkControl::recordgrid::kFirstLevelCol;  // VID, the first level by number
-    auto typeNickname = [](Shown& s, const QString& text) {
+    auto typeNickname = [](ShownEditor& s, const QString& text) {
       PutEditText(s.editor->findControl<QLineEdit>(CDlgReentryEditor::IDC_NICKNAME),
                   s.editor->findControl(CDlgReentryEditor::IDC_REENTRIES), text, false);
     };
     {
-      Shown s(std::move(model), OpenWith<CDlgReentryEditor>(), nullptr);
+      ShownEditor s(std::move(model), OpenWith<CDlgReentryEditor>(), nullptr);
       typeNickname(s, QStringLiteral("RNEW"));
       QCOMPARE(recordpage::TextOf(reentry(*s.cfg).nickName), QStringLiteral("REN1"));
       s.editor.reset();
@@ -182,7 +182,7 @@ class TestHeldNames : public QObject {
     }
     {
       // The shared name renamed, the reentry's edits are taken again.
-      Shown s(std::move(model), OpenWith<CDlgReentryEditor>(), nullptr);
+      ShownEditor s(std::move(model), OpenWith<CDlgReentryEditor>(), nullptr);
       PutEditText(s.editor->findControl<QLineEdit>(CDlgReentryEditor::IDC_NAME),
                   s.editor->findControl(CDlgReentryEditor::IDC_REENTRIES), QStringLiteral("LOOP 1"), false);
       typeNickname(s, QStringLiteral("RNEW"));
