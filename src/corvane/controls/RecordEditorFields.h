@@ -43,7 +43,7 @@ bool TakeEditText(QWidget* edit, const char* field, size_t width,
 // naming the first such character; empty when the text is held whole.
 QString UnheldCharacterMessage(const QString& text);
 // Every name edit of the editors asks this before its other checks: false,
-// after that message in an OK box over the owner's window, when the text
+// after that message in an OK box over the owner, when the text
 // holds such a character (the caller keeps the old name).
 bool NameCharactersHeld(QWidget* owner, const QString& text);
 // The same for the text of an edit: refused, the edit shows `stored` again
